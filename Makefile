@@ -1,0 +1,42 @@
+# Front door of the project. `make test` is what CI runs.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all deps configure build test test-asan run bench assets clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+configure:
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# Everything: the normal build and its tests, then the same tests built with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+test: deps build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-asan
+
+test-asan:
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFLIGHTSIM_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
+
+run: deps build
+	./$(BUILD)/flightsim
+
+bench: deps build
+	./$(BUILD)/flightsim-bench
+
+# Redraws the seven images from their generator into assets/.
+assets: build
+	./$(BUILD)/flightsim-gen-assets assets
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,150 @@
+#include "flight/plane.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "flight/constants.h"
+
+namespace {
+
+double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+
+}  // namespace
+
+Plane::Plane(double window_width) : x(window_width / 4), max_speed(0.92 * speed_sound) {}
+
+double Plane::mass() const { return mass_aircraft + mass_fuel; }
+
+double Plane::air_rarefaction_factor() const { return std::exp(-9.33e-05 * altitude); }
+
+double Plane::air_density() const { return air_density_sea_level * air_rarefaction_factor(); }
+
+double Plane::match(double speed) const { return speed / speed_sound; }
+
+double Plane::collinear_speed() const {
+    return std::sqrt(horizontal_speed * horizontal_speed + vertical_speed * vertical_speed);
+}
+
+double Plane::drag_coefficient() const {
+    const double d = flap_deflection;
+    const double cdrag_min = 0.012 * (7.867 - 0.377 * d + 0.046 * d * d - 0.000688 * d * d * d);
+    const double a = 0.02 * angle_of_attack;
+    const double cdrag = cdrag_min + a * a;
+    const double m = match(collinear_speed());
+    if (m < critic_match) return cdrag / std::sqrt(1 - m * m);
+    // Past the critical Mach number drag grows linearly; the constant root
+    // keeps the square root real at any speed.
+    return 15 * cdrag * (m - critic_match) + cdrag / std::sqrt(1 - critic_match * critic_match);
+}
+
+double Plane::lift_coefficient() const {
+    const double d = flap_deflection;
+    const double clift_max = 0.317 * (3.702 + 0.159 * d - 0.00317 * d * d + 2.15e-05 * d * d * d) - 0.2;
+    const double a = std::abs(angle_of_attack);
+    double clift;
+    if (a < 15)
+        clift = (a / 15) * clift_max;
+    else if (a < 20)
+        clift = (1 - (a - 15) / 15) * clift_max;
+    else
+        clift = 0;  // stall
+
+    const double m = match(horizontal_speed);
+    const double m_d = critic_match + (1 - critic_match) / 4;
+    if (m <= critic_match) return clift;
+    if (m <= m_d) return clift + 0.1 * (m - critic_match);
+    return clift + 0.1 * (m_d - critic_match) - 0.8 * (m - m_d);
+}
+
+double Plane::wheels_drag() const { return gear_down ? 1.333 : 1.0; }
+
+double Plane::drag() const {
+    const double alpha = radians(angle_of_attack);
+    const double drag_surface = front_surface * std::cos(alpha) + wings_surface * std::sin(alpha);
+    const double spoilers_drag_factor = spoilers ? 2.5 : 1.0;
+    const double v = collinear_speed();
+    return wheels_drag() * 0.5 * air_density() * drag_coefficient() * drag_surface * v * v *
+           spoilers_drag_factor;
+}
+
+double Plane::lift() const {
+    const double alpha = radians(angle_of_attack);
+    const double lift_surface = front_surface * std::sin(alpha) + wings_surface * std::cos(alpha);
+    const double spoilers_lift_factor = spoilers ? 0.5 : 1.0;
+    return 0.5 * air_density() * lift_coefficient() * lift_surface * horizontal_speed *
+           horizontal_speed * spoilers_lift_factor;
+}
+
+double Plane::thrust() const {
+    return thrust_level * engines * engine_thrust * air_rarefaction_factor();
+}
+
+double Plane::weight() const { return mass() * gravitation; }
+
+double Plane::friction_wheels() const {
+    // Only a wheel rolling forward has friction to overcome.
+    if (gear_down && altitude == 0 && horizontal_speed > 0) return friction_coefficient * weight();
+    return 0;
+}
+
+double Plane::horizontal_force() const {
+    const double theta = radians(pitch);
+    const double gamma = radians(slope);
+    return std::cos(theta) * thrust() - std::cos(gamma) * drag() - std::sin(theta) * lift() -
+           friction_wheels();
+}
+
+double Plane::vertical_force() const {
+    const double theta = radians(pitch);
+    const double gamma = radians(slope);
+    return std::sin(theta) * thrust() - std::sin(gamma) * drag() + std::cos(theta) * lift() -
+           weight();
+}
+
+void Plane::update_physics(double dt) {
+    const double entry_altitude = altitude;
+    const double entry_horizontal_speed = horizontal_speed;
+
+    // Reverse thrust burns fuel too, by the size of the thrust.
+    const double fuel_consumption = thrust_specific_fuel_consumption * std::abs(thrust()) * dt;
+    mass_fuel -= fuel_consumption;
+    if (mass_fuel <= 0) {
+        mass_fuel = 0;
+        thrust_level = 0;
+    }
+
+    const double speed = collinear_speed();
+    // The ratio is within [-1, 1]; the clamp only guards the last bit.
+    slope = speed > 0 ? degrees(std::asin(std::clamp(vertical_speed / speed, -1.0, 1.0))) : 0;
+    angle_of_attack = pitch - slope;
+
+    double horizontal_acceleration = horizontal_force() / mass();
+    const double vertical_acceleration = vertical_force() / mass();
+
+    if (brakes && entry_altitude == 0) {
+        if (entry_horizontal_speed > 0)
+            horizontal_acceleration -= braking_deceleration;
+        else if (entry_horizontal_speed < 0)
+            horizontal_acceleration += braking_deceleration;
+    }
+
+    horizontal_speed += horizontal_acceleration * dt;
+    vertical_speed += vertical_acceleration * dt;
+    position += horizontal_speed * dt;
+    altitude += vertical_speed * dt;
+
+    // Touchdown: a hard one wrecks the aircraft.
+    if (altitude < 0 && vertical_speed < 0) {
+        const double kinetic_energy = 0.5 * mass() * vertical_speed * vertical_speed;
+        if (kinetic_energy > critical_crash_energy) crashed = true;
+        altitude = 0;
+        vertical_speed = 0;
+    }
+    if (altitude == 0 && pitch > tail_strike_pitch) crashed = true;
+    if (collinear_speed() > max_speed) crashed = true;
+
+    if (altitude == 0 && pitch < 0) pitch = 0;
+    if (altitude == 0 && pitch > tail_strike_pitch) pitch = tail_strike_pitch;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+
+// Drawing code owns what an image is; the flight model only holds handles.
+struct Sprite;
+using SpriteHandle = std::shared_ptr<const Sprite>;
+
+// The one aircraft of the game: state, controls, fixed parameters, fuel,
+// images and the crash flag, with the operations of its physics.
+// Angles are in degrees, everything else in SI units.
+struct Plane {
+    explicit Plane(double window_width);
+
+    // Screen place of the sprite's box, in pixels.
+    double x;
+    double y = 0;
+
+    // State in the world.
+    double vertical_speed = 0;
+    double horizontal_speed = 0;
+    double altitude = 0;
+    double position = 0;
+    double slope = 0;
+    double angle_of_attack = 0;
+
+    // Controls.
+    double pitch = 0;
+    double thrust_level = 0;
+    bool gear_down = true;
+    double flap_deflection = 0;
+    bool spoilers = false;
+    bool brakes = false;
+
+    // Fixed parameters.
+    double height = 18.5;
+    double length = 73.9;
+    double front_surface = 12.6;
+    double wings_surface = 118.8;
+    int engines = 2;
+    double engine_thrust = 170000;
+    double max_speed;
+    double critic_match = 0.78;
+    double friction_coefficient = 0.02;
+    double critical_crash_energy = 1323000;
+    double tail_strike_pitch = 7.5;
+    double mass_aircraft = 57230;
+    double mass_fuel = 11608;
+    double thrust_specific_fuel_consumption = 1.8e-05;
+    double braking_deceleration = 3.7;
+
+    SpriteHandle gear_down_sprite;
+    SpriteHandle gear_up_sprite;
+    SpriteHandle crash_sprite;
+
+    bool crashed = false;
+
+    // Atmosphere and kinematics.
+    double mass() const;
+    double air_rarefaction_factor() const;
+    double air_density() const;
+    double match(double speed) const;
+    double collinear_speed() const;
+
+    // Aerodynamic coefficients.
+    double drag_coefficient() const;
+    double lift_coefficient() const;
+    double wheels_drag() const;
+
+    // Forces in newtons.
+    double drag() const;
+    double lift() const;
+    double thrust() const;
+    double weight() const;
+    double friction_wheels() const;
+    double horizontal_force() const;
+    double vertical_force() const;
+
+    // The physics half of a frame's step: advances the aircraft by dt seconds.
+    // The game's frame follows it with the sprite's screen y and its drawing.
+    void update_physics(double dt);
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "flight/plane.h"
+#include "game/objectives.h"
+#include "game/random.h"
+#include "game/text.h"
+#include "render/canvas.h"
+#include "render/clouds.h"
+#include "render/layers.h"
+#include "world/view.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+// The window the finished frame is shown in. Absent in a headless run.
+struct Display {
+    Display() = default;
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+    ~Display();
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;  // accelerated where the desktop has it
+    SDL_Texture* texture = nullptr;    // the frame, uploaded for presentation
+    int texture_w = 0;
+    int texture_h = 0;
+};
+
+// The images as loaded, never changed; scaled copies are made from them.
+struct LoadedImages {
+    SpriteHandle cloud_image;
+    SpriteHandle airport_image_og;
+    SpriteHandle crash_image_og;
+    SpriteHandle plane_sprite_og;   // mirrored: nose toward the direction of flight
+    SpriteHandle plane2_sprite_og;  // mirrored
+};
+
+// The whole program state, owned by the frame loop and updated in place.
+struct Game {
+    Display display;
+    Canvas canvas;             // the frame; not made when a headless run draws nothing
+    bool drawing = false;      // frames are drawn (a window, or headless pictures)
+    bool headless = false;     // no window: the end screen draws once and returns
+
+    double W = 0;
+    double H = 0;
+
+    LoadedImages images;
+    SpriteHandle landscape_image;  // shared by all sixteen landscape rows
+    SpriteHandle city_image;       // shared by all three city rows
+    ParallaxRows landscape;
+    ParallaxRows city;
+    // One stretched cloud picture per pair of whole stretch factors.
+    std::array<SpriteHandle, MAX_CLOUD_STRETCH * MAX_CLOUD_STRETCH> cloud_images;
+
+    View view;
+    SpriteHandle airport_image;
+    std::optional<Plane> plane;
+    std::vector<Cloud> clouds;
+    Objectives objectives;
+    Random random;
+    Fonts fonts;
+    PanelText panel_text;
+
+    double dt = 0;  // s
+    long frame = 0;
+    long last_frame = 0;
+    bool run = true;
+    double positional_change = 0;
+    GameEnd end = GameEnd::none;  // how the game ended, once it has
+};
+
+const SpriteHandle& cloud_picture(const Game& game, const Cloud& cloud);

@@ -1,0 +1,15 @@
+#include "game/number_format.h"
+
+#include <cmath>
+#include <cstdio>
+
+std::string format_fixed(double value, int decimals) {
+    if (value == 0) value = 0;  // a zero is not negative, whatever its sign bit
+    // printf rounds the exact binary value, ties to even, and keeps the sign
+    // of a negative value that rounds to zero.
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::int64_t round_half_even(double value) { return static_cast<std::int64_t>(std::nearbyint(value)); }

@@ -1,0 +1,88 @@
+#include "game/panels.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "flight/plane.h"
+#include "game/game_state.h"
+#include "game/number_format.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr const char* DEGREES = "\u00b0";
+
+void blit_text(Canvas& canvas, SDL_Surface* text, int x, int y) {
+    SDL_Rect dst{x, y, text->w, text->h};
+    SDL_BlitSurface(text, nullptr, canvas.frame, &dst);
+}
+
+}  // namespace
+
+std::array<std::string, 13> flight_indicator_lines(const Plane& p) {
+    const auto next = nearest_runway_distance(p.position);
+    return {
+        "Thrust: " + format_fixed(p.thrust_level * 100, 0) + " %",
+        "Flaps: " + format_fixed(p.flap_deflection, 0) + DEGREES,
+        "Pitch: " + format_fixed(p.pitch, 1) + DEGREES,
+        "H.Speed: " + format_fixed(p.horizontal_speed, 1) + " m/s",
+        "V.Speed: " + format_fixed(p.vertical_speed, 1) + " v/s",
+        "climb/sec: " + format_fixed(p.angle_of_attack, 1) + DEGREES,
+        "Altitude: " + format_fixed(p.altitude, 1) + " m",
+        "Position: " + format_fixed(p.position, 1) + " m",
+        "Fuel: " + format_fixed(p.mass_fuel, 0) + " kg",
+        std::string("Spoilers: ") + (p.spoilers ? "Deployed" : "Retracted"),
+        std::string("Gear: ") + (p.gear_down ? "Down" : "Up"),
+        "Next runway: " + (next ? format_fixed(*next, 0) + " m" : std::string("none")),
+        std::string("brakes: ") + (p.brakes ? "applied" : "off"),
+    };
+}
+
+void draw_flight_indicators(Game& game) {
+    const auto lines = flight_indicator_lines(*game.plane);
+    std::array<SDL_Surface*, PANEL_LINES> images{};
+    int panel_width = 0;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        images[n] = render_line(game.panel_text.indicators[n], game.fonts.panel, lines[n]);
+        panel_width = std::max(panel_width, images[n]->w);
+    }
+    const int background_width = pixel_edge(0.02 * game.W + panel_width);
+    fill_translucent(game.canvas, SDL_Rect{0, 0, background_width, 30 + 25 * PANEL_LINES}, grey);
+    const int left = pixel_edge(0.01 * game.W);
+    for (std::size_t n = 0; n < images.size(); ++n)
+        blit_text(game.canvas, images[n], left, 15 + 25 * static_cast<int>(n));
+}
+
+void objectives_panel(Game& game) {
+    const Plane& plane = *game.plane;
+    PanelText& text = game.panel_text;
+    int widest = 0;
+    std::array<SDL_Surface*, 3> images{};
+    if (game.drawing) {
+        for (std::size_t n = 0; n < 3; ++n) {
+            images[n] = render_line(text.objectives[n], game.fonts.panel, game.objectives.objectives[n]);
+            widest = std::max(widest, images[n]->w);
+        }
+        SDL_Surface* title = render_line(text.objectives_title, game.fonts.panel, "Objectives:");
+        blit_text(game.canvas, title, pixel_edge(game.W - widest - 100), 15);
+    }
+    for (int n = 0; n < 3; ++n) {
+        const bool met = check_objective(game.objectives, n, plane);
+        if (!game.drawing) continue;
+        const int box_x = pixel_edge(game.W - widest - 80);
+        const int row = 45 + 20 * n;
+        const SDL_Rect box{box_x, row, 15, 15};
+        if (met) {
+            fill_rect(game.canvas, box, white);
+        } else {
+            // An outline two pixels wide.
+            fill_rect(game.canvas, SDL_Rect{box_x, row, 15, 2}, white);
+            fill_rect(game.canvas, SDL_Rect{box_x, row + 13, 15, 2}, white);
+            fill_rect(game.canvas, SDL_Rect{box_x, row, 2, 15}, white);
+            fill_rect(game.canvas, SDL_Rect{box_x + 13, row, 2, 15}, white);
+        }
+        blit_text(game.canvas, images[static_cast<std::size_t>(n)], pixel_edge(game.W - widest - 50), row);
+    }
+}

@@ -1,0 +1,126 @@
+#include "game/startup.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "game/game_state.h"
+#include "render/image.h"
+
+namespace {
+
+constexpr const char* CAPTION = "2D Flight simulator";
+constexpr double LANDSCAPE_SCALE = 0.25;
+constexpr double CITY_SCALE = 0.2;
+constexpr double AIRPORT_SCALE = 1.0 / 9;
+
+[[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+SpriteHandle scaled(const SpriteHandle& image, double factor, bool smooth) {
+    return resize_image(*image, whole_pixels(image->w * factor), whole_pixels(image->h * factor), smooth);
+}
+
+void open_window(Game& game) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) fail("cannot start the display");
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) fail("cannot read the desktop size");
+    game.W = desktop.w / 2.0;
+    game.H = desktop.h * 2.0 / 3.0;
+    Display& d = game.display;
+    d.window = SDL_CreateWindow(CAPTION, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                static_cast<int>(game.W), static_cast<int>(game.H), SDL_WINDOW_RESIZABLE);
+    if (!d.window) fail("cannot open the window");
+    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!d.renderer) fail("cannot draw into the window");
+}
+
+}  // namespace
+
+Display::~Display() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+}
+
+const SpriteHandle& cloud_picture(const Game& game, const Cloud& cloud) {
+    return game.cloud_images[static_cast<std::size_t>(stretch_index(cloud.stretch_w, cloud.stretch_h))];
+}
+
+void start_up(Game& game, const StartOptions& options) {
+    game.headless = !options.window;
+    game.drawing = options.window || options.draw;
+    game.random = Random(options.seed);
+    if (options.window) {
+        open_window(game);
+    } else {
+        game.W = options.W;
+        game.H = options.H;
+    }
+    if (game.drawing) open_fonts(game.fonts);
+
+    // All landscape rows share one resized picture, all city rows another.
+    game.landscape_image = scaled(load_image("pixel_parallax_15.png"), LANDSCAPE_SCALE, false);
+    game.landscape = make_landscape_rows(game.landscape_image->w, game.landscape_image->h, game.W);
+    game.city_image = scaled(load_image("pixel_parallax_4.png"), CITY_SCALE, false);
+    game.city = make_city_rows(game.city_image->w, game.city_image->h, game.W);
+
+    LoadedImages& images = game.images;
+    images.cloud_image = load_image("cloud1.png");
+    images.airport_image_og = load_image("airport.png");
+    images.crash_image_og = load_image("crash.png");
+    images.plane_sprite_og = mirror_image(*load_image("plane_gear_down.png"));
+    images.plane2_sprite_og = mirror_image(*load_image("plane_gear_up.png"));
+
+    // Every stretch of the cloud, made once and shared by all clouds.
+    const Sprite& cloud = *images.cloud_image;
+    for (int a = 1; a <= MAX_CLOUD_STRETCH; ++a)
+        for (int b = 1; b <= MAX_CLOUD_STRETCH; ++b)
+            game.cloud_images[static_cast<std::size_t>(stretch_index(a, b))] =
+                resize_image(cloud, a * cloud.w, b * cloud.h, false);
+
+    game.run = true;
+}
+
+void finish_start_up(Game& game) {
+    screen_configuration(game, game.W, game.H);
+    game.objectives = setup_objectives(game.random);
+    game.clouds.clear();
+    game.frame = 0;
+    game.last_frame = 0;
+}
+
+void screen_configuration(Game& game, double W, double H) {
+    const bool first = !game.plane;
+    if (first) game.plane.emplace(W);
+    Plane& plane = *game.plane;
+    const Sprite& gear_down = *game.images.plane_sprite_og;
+    configure_view(game.view, W, H, gear_down.w, gear_down.h, first, plane);
+
+    const double ps_w = game.view.plane_size.w;
+    const double ps_h = game.view.plane_size.h;
+    const int w = whole_pixels(ps_w);
+    const int h = whole_pixels(ps_h);
+    plane.gear_down_sprite = resize_image(gear_down, w, h, true);
+    plane.gear_up_sprite = resize_image(*game.images.plane2_sprite_og, w, h, true);
+    plane.crash_sprite = resize_image(*game.images.crash_image_og, whole_pixels(2 * ps_w), w, true);
+    game.airport_image = scaled(game.images.airport_image_og, AIRPORT_SCALE, false);
+
+    if (game.drawing) game.canvas.reset(static_cast<int>(W), static_cast<int>(H));
+}
+
+void apply_resize(Game& game, int w, int h) {
+    game.W = w;
+    game.H = h;
+    screen_configuration(game, game.W, game.H);
+}
+
+void shut_down_graphics() {
+    if (TTF_WasInit()) TTF_Quit();
+    SDL_Quit();
+}

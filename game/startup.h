@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+struct Game;
+
+// How the game is started: in a desktop window, or headless (the replay tool,
+// the benchmark, tests) at a given size, drawing frames or not.
+struct StartOptions {
+    bool window = true;
+    bool draw = true;
+    double W = 960;  // headless window size
+    double H = 720;
+    std::optional<std::uint64_t> seed;
+};
+
+// Start-up up to the frame limiter: graphics layer, window, layers, images.
+// The working directory must hold the images. Throws std::runtime_error with
+// a one-line cause.
+void start_up(Game& game, const StartOptions& options);
+
+// The rest of start-up, after the frame limiter exists: the first screen
+// configuration (which creates the aircraft), the objectives and the clouds.
+void finish_start_up(Game& game);
+
+// Rescales the aircraft, wreck and airport pictures and sets the view for a
+// window of W x H; creates the aircraft on the first call.
+void screen_configuration(Game& game, double W, double H);
+
+// A window resize to w x h pixels.
+void apply_resize(Game& game, int w, int h);
+
+// Shuts the graphics layer down, once the game state is gone.
+void shut_down_graphics();

@@ -1,0 +1,53 @@
+#include "render/aircraft.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "flight/plane.h"
+#include "render/canvas.h"
+#include "render/image.h"
+#include "render/primitives.h"
+#include "world/view.h"
+
+namespace {
+
+// The software renderer's copy of a sprite, made once per sprite and frame size.
+SDL_Texture* texture_of(Canvas& canvas, const SpriteHandle& sprite) {
+    auto it = std::find_if(canvas.textures.begin(), canvas.textures.end(),
+                           [&](const Canvas::Texture& t) { return t.sprite == sprite; });
+    if (it != canvas.textures.end()) return it->texture;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(canvas.renderer, sprite->surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);  // smooth turning
+    canvas.textures.push_back({sprite, texture});
+    return texture;
+}
+
+}  // namespace
+
+Pivot wheel_pivot(const View& view, const Plane& plane) {
+    const double w = view.plane_size.w;
+    const double h = view.plane_size.h;
+    return {plane.x + w - w * ZOOM_OUT / 5, plane.y + h - h / 5};
+}
+
+void draw_aircraft(Canvas& canvas, const View& view, double H, const Plane& plane) {
+    if (plane.crashed) {
+        draw_sprite(canvas, view, H, *plane.crash_sprite, plane.position, 0);
+        return;
+    }
+    const SpriteHandle& sprite = plane.gear_down ? plane.gear_down_sprite : plane.gear_up_sprite;
+    SDL_Texture* texture = texture_of(canvas, sprite);
+    if (!texture) return;
+    // Turning the unturned box about the pivot keeps the pivot in place, which
+    // is the same as turning about the centre and moving the centre.
+    const Pivot p = wheel_pivot(view, plane);
+    const SDL_FRect box{static_cast<float>(plane.x), static_cast<float>(plane.y),
+                        static_cast<float>(sprite->w), static_cast<float>(sprite->h)};
+    const SDL_FPoint centre{static_cast<float>(p.x - plane.x), static_cast<float>(p.y - plane.y)};
+    // SDL turns clockwise on screen for a positive angle; a positive pitch raises the nose.
+    SDL_RenderCopyExF(canvas.renderer, texture, nullptr, &box, -plane.pitch, &centre, SDL_FLIP_NONE);
+    SDL_RenderFlush(canvas.renderer);
+}

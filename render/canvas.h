@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "flight/plane.h"
+#include "render/colors.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+struct SDL_Rect;
+struct SDL_Texture;
+
+// The frame being built. It is ours, not the window's, so it survives
+// presentation: the end screen presents the same picture again and again.
+struct Canvas {
+    Canvas() = default;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    ~Canvas();
+
+    // Makes the frame anew at this size (start-up and every resize).
+    void reset(int w, int h);
+    bool ready() const { return frame != nullptr; }
+
+    SDL_Surface* frame = nullptr;
+    // A software renderer drawing into the frame, for the turned aircraft.
+    SDL_Renderer* renderer = nullptr;
+    // Frame-sized fills of one colour each, blended at the translucent alpha.
+    struct Shade {
+        Color color;
+        SDL_Surface* surface;
+    };
+    std::vector<Shade> shades;
+    // The renderer's copies of the aircraft pictures; dropped with the frame
+    // and at every screen configuration.
+    struct Texture {
+        SpriteHandle sprite;
+        SDL_Texture* texture;
+    };
+    std::vector<Texture> textures;
+    void forget_textures();
+
+   private:
+    void release();
+};
+
+// Whole-pixel edge for a real screen coordinate: a pixel belongs to a shape
+// when its centre lies inside it. Far-off values are clamped.
+int pixel_edge(double coordinate);
+
+void fill_rect(Canvas& canvas, const SDL_Rect& rect, Color color);
+void fill_translucent(Canvas& canvas, const SDL_Rect& rect, Color color);

@@ -1,0 +1,78 @@
+#include "render/primitives.h"
+
+#include <SDL.h>
+
+#include "render/canvas.h"
+#include "render/image.h"
+#include "world/view.h"
+
+namespace {
+
+// Whole-pixel span of a real one; a span of positive size keeps at least the
+// pixel under its start, so thin bands (markings, the shadow) never vanish.
+void pixel_span(double start, double size, int& first, int& end) {
+    first = pixel_edge(start);
+    end = pixel_edge(start + size);
+    if (end == first && size > 0) {
+        first = pixel_edge(start - 0.5);
+        end = first + 1;
+    }
+}
+
+void blit(Canvas& canvas, const Sprite& sprite, int x, int y) {
+    SDL_Rect dst{x, y, sprite.w, sprite.h};
+    SDL_BlitSurface(sprite.surface, nullptr, canvas.frame, &dst);
+}
+
+}  // namespace
+
+void draw_surface(Canvas& canvas, const View& view, double H, double x, double y, double length,
+                  double height, Color color, bool transparent) {
+    // A rectangle of negative size is the same one with its edges exchanged.
+    if (length < 0) {
+        x += length;
+        length = -length;
+    }
+    if (height < 0) {
+        y -= height;
+        height = -height;
+    }
+    const auto [left, right] = view.position_range_screen;
+    const auto [bottom, top] = view.altitude_range_screen;
+    if (x > right || x + length < left || y - height > top || y < bottom) return;
+
+    const double column = (x - left) / view.pixel_to_length;
+    const double row = H - (y - bottom) / view.pixel_to_height;
+    int x0, x1, y0, y1;
+    pixel_span(column, length / view.pixel_to_length, x0, x1);
+    pixel_span(row, height / view.pixel_to_height, y0, y1);
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    if (transparent)
+        fill_translucent(canvas, rect, color);
+    else
+        fill_rect(canvas, rect, color);
+}
+
+void draw_sprite(Canvas& canvas, const View& view, double H, const Sprite& sprite, double x,
+                 double y) {
+    const auto [left, right] = view.position_range_screen;
+    const auto [bottom, top] = view.altitude_range_screen;
+    const double ptl = view.pixel_to_length;
+    const double pth = view.pixel_to_height;
+    if (x > right || x + sprite.w * ptl < left || y > top || y + sprite.h * pth < bottom) return;
+
+    const double column = (x - left) / ptl;
+    const double row = H - (y - bottom) / pth - sprite.h;
+    blit(canvas, sprite, pixel_edge(column), pixel_edge(row));
+}
+
+double background_bottom_row(const View& view, double H, double altitude) {
+    return H - (altitude - vertical_scroll_factor * view.altitude_range_screen.first) /
+                   view.pixel_to_height;
+}
+
+void draw_background(Canvas& canvas, const View& view, double H, const Sprite& sprite,
+                     double parallax_X, double altitude) {
+    const double row = background_bottom_row(view, H, altitude) - sprite.h;
+    blit(canvas, sprite, pixel_edge(parallax_X), pixel_edge(row));
+}

@@ -69,6 +69,8 @@ void start_up(Game& game, const StartOptions& options) {
     game.landscape = make_landscape_rows(game.landscape_image->w, game.landscape_image->h, game.W);
     game.city_image = scaled(load_image("pixel_parallax_4.png"), CITY_SCALE, false);
     game.city = make_city_rows(game.city_image->w, game.city_image->h, game.W);
+    game.landscape_picture = prepare_row_picture(game.landscape_image);
+    game.city_picture = prepare_row_picture(game.city_image);
 
     LoadedImages& images = game.images;
     images.cloud_image = load_image("cloud1.png");
@@ -115,6 +117,7 @@ void screen_configuration(Game& game, double W, double H) {
 }
 
 void apply_resize(Game& game, int w, int h) {
+    if (w <= 0 || h <= 0) return;  // a minimised window has nothing to draw into
     game.W = w;
     game.H = h;
     screen_configuration(game, game.W, game.H);

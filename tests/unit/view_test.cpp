@@ -1,0 +1,160 @@
+// The view window: its scales from the aircraft picture, where the sprite
+// stands on screen, and how the view follows the aircraft.
+#include <gtest/gtest.h>
+
+#include "flight/plane.h"
+#include "world/view.h"
+#include "world/world.h"
+
+namespace {
+
+// A gear-down picture of 840 x 210 pixels is drawn at 300 x 75.
+constexpr double IMAGE_W = 840;
+constexpr double IMAGE_H = 210;
+constexpr double W = 960;
+constexpr double H = 720;
+
+struct Configured {
+    Plane plane{W};
+    View view;
+    Configured() { configure_view(view, W, H, IMAGE_W, IMAGE_H, true, plane); }
+};
+
+TEST(View, ScalesComeFromTheAircraftPicture) {
+    const Configured c;
+    EXPECT_DOUBLE_EQ(c.view.plane_size.w, 300);
+    EXPECT_DOUBLE_EQ(c.view.plane_size.h, 75);
+    EXPECT_DOUBLE_EQ(c.view.pixel_to_length, 73.9 / 300);
+    EXPECT_DOUBLE_EQ(c.view.pixel_to_height, 18.5 / 75);
+}
+
+TEST(View, FirstConfigurationStartsAtTheOrigin) {
+    const Configured c;
+    EXPECT_EQ(c.view.position_range_screen.first, 0);
+    EXPECT_DOUBLE_EQ(c.view.position_range_screen.second, W * 73.9 / 300);
+    EXPECT_EQ(c.view.altitude_range_screen.first, -2);
+    EXPECT_DOUBLE_EQ(c.view.altitude_range_screen.second, H * 18.5 / 75);
+    EXPECT_DOUBLE_EQ(c.view.static_altitude_point, 240);
+    EXPECT_NEAR(c.view.takeoff_height, H - 168.0 / 185 * 75, 1e-9);
+}
+
+// On the ground the wheel pivot, 0.8 of the sprite's height below its top,
+// lies on the screen row of altitude 0, 2 m above the window's bottom.
+TEST(View, WheelsStandOnTheRowOfAltitudeZero) {
+    const Configured c;
+    const double pivot_row = aircraft_screen_y(c.view, 0) + 0.8 * c.view.plane_size.h;
+    const double altitude_zero_row = H - (0 - c.view.altitude_range_screen.first) / c.view.pixel_to_height;
+    EXPECT_NEAR(pivot_row, altitude_zero_row, 1e-9);
+    EXPECT_NEAR(H - pivot_row, 2 / c.view.pixel_to_height, 1e-9);
+}
+
+TEST(View, AltitudeToPixel) {
+    const Configured c;
+    const double pth = c.view.pixel_to_height;
+    for (double a : {0.0, 10.0, 100.0, -5.0}) {
+        SCOPED_TRACE(a);
+        EXPECT_NEAR(altitude_to_pixel(c.view, a), c.view.takeoff_height - a / pth, 1e-9);
+    }
+}
+
+// The sprite climbs the screen at a fifth of the world's scale until its
+// top reaches a third of the window height, at (10/3) H pth - 84 = 508 m.
+TEST(View, SpriteClimbsToAThirdOfTheWindowAndStays) {
+    const Configured c;
+    const double pth = c.view.pixel_to_height;
+    struct Case {
+        double altitude;
+        double y;
+    };
+    const Case cases[] = {
+        {0, c.view.takeoff_height},
+        {100, c.view.takeoff_height - 20 / pth},
+        {507.9, c.view.takeoff_height - 0.2 * 507.9 / pth},
+        {508.1, 240},
+        {5000, 240},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.altitude);
+        EXPECT_NEAR(aircraft_screen_y(c.view, k.altitude), k.y, 1e-9);
+    }
+    EXPECT_GT(aircraft_screen_y(c.view, 507.9), 240);
+    EXPECT_EQ(aircraft_screen_y(c.view, 508.1), c.view.static_altitude_point);
+}
+
+TEST(View, HorizontalShiftFollowsTheSpeedBothWays) {
+    Configured c;
+    const Range before = c.view.position_range_screen;
+    EXPECT_DOUBLE_EQ(shift_view_horizontally(c.view, 100, 0.017), 1.7);
+    EXPECT_DOUBLE_EQ(c.view.position_range_screen.first, before.first + 1.7);
+    EXPECT_DOUBLE_EQ(c.view.position_range_screen.second, before.second + 1.7);
+    EXPECT_DOUBLE_EQ(shift_view_horizontally(c.view, -50, 0.02), -1);
+    EXPECT_DOUBLE_EQ(c.view.position_range_screen.first, before.first + 0.7);
+    EXPECT_DOUBLE_EQ(c.view.position_range_screen.second, before.second + 0.7);
+}
+
+// The view moves vertically only while the sprite is held at its highest place.
+TEST(View, VerticalShiftOnlyAtTheHighestSpritePlace) {
+    struct Case {
+        const char* name;
+        double sprite_y;
+        double vertical_speed;
+        double moved;
+    };
+    const Case cases[] = {
+        {"below the highest place", 241, 20, 0},
+        {"at the highest place, climbing", 240, 20, 0.4},
+        {"at the highest place, descending", 240, -10, -0.2},
+        {"above it (first frame, y still 0), at rest", 0, 0, 0},
+        {"above it, climbing", 0, 20, 0.4},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Configured c;
+        const Range before = c.view.altitude_range_screen;
+        shift_view_vertically(c.view, k.sprite_y, k.vertical_speed, 0.02);
+        EXPECT_DOUBLE_EQ(c.view.altitude_range_screen.first, before.first + k.moved);
+        EXPECT_DOUBLE_EQ(c.view.altitude_range_screen.second, before.second + k.moved);
+    }
+}
+
+// A resize keeps the scales; the anchors follow the new height, and the view
+// keeps its left edge and bottom with the extent of the new window.
+TEST(View, ResizeKeepsTheScales) {
+    Configured c;
+    shift_view_horizontally(c.view, 100, 1);
+    shift_view_vertically(c.view, 240, 50, 1);
+    const View before = c.view;
+    configure_view(c.view, 800, 600, IMAGE_W, IMAGE_H, false, c.plane);
+    EXPECT_EQ(c.view.pixel_to_length, before.pixel_to_length);
+    EXPECT_EQ(c.view.pixel_to_height, before.pixel_to_height);
+    EXPECT_DOUBLE_EQ(c.view.static_altitude_point, 200);
+    EXPECT_NEAR(c.view.takeoff_height, 600 - 168.0 / 185 * 75, 1e-9);
+    EXPECT_DOUBLE_EQ(c.view.position_range_screen.first, 100);
+    EXPECT_DOUBLE_EQ(c.view.position_range_screen.second, 100 + 800 * before.pixel_to_length);
+    EXPECT_DOUBLE_EQ(c.view.altitude_range_screen.first, 48);
+    EXPECT_DOUBLE_EQ(c.view.altitude_range_screen.second, 48 + 600 * before.pixel_to_height + 2);
+    // The aircraft keeps its screen x from the first window.
+    EXPECT_DOUBLE_EQ(c.plane.x, 240);
+}
+
+// A window shorter than (252/185) of the sprite's height holds the sprite at
+// a third of the window even on the ground.
+TEST(View, VeryShortWindowClampsTheSpriteOnTheGround) {
+    Configured c;
+    configure_view(c.view, W, 100, IMAGE_W, IMAGE_H, false, c.plane);
+    EXPECT_LT(c.view.takeoff_height, 100.0 / 3);
+    EXPECT_DOUBLE_EQ(aircraft_screen_y(c.view, 0), 100.0 / 3);
+}
+
+// A picture of another shape gives two different scales; the drawn sprite
+// still spans the aircraft's length and height.
+TEST(View, ScalesDifferForAnotherPictureShape) {
+    Plane plane(W);
+    View view;
+    configure_view(view, W, H, 900, 150, true, plane);
+    EXPECT_NE(view.pixel_to_length, view.pixel_to_height);
+    EXPECT_DOUBLE_EQ(view.plane_size.w * view.pixel_to_length, 73.9);
+    EXPECT_DOUBLE_EQ(view.plane_size.h * view.pixel_to_height, 18.5);
+}
+
+}  // namespace

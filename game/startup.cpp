@@ -65,9 +65,9 @@ void start_up(Game& game, const StartOptions& options) {
     if (game.drawing) open_fonts(game.fonts);
 
     // All landscape rows share one resized picture, all city rows another.
-    game.landscape_image = scaled(load_image("pixel_parallax_15.png"), LANDSCAPE_SCALE, false);
+    game.landscape_image = load_resized_image("pixel_parallax_15.png", LANDSCAPE_SCALE);
     game.landscape = make_landscape_rows(game.landscape_image->w, game.landscape_image->h, game.W);
-    game.city_image = scaled(load_image("pixel_parallax_4.png"), CITY_SCALE, false);
+    game.city_image = load_resized_image("pixel_parallax_4.png", CITY_SCALE);
     game.city = make_city_rows(game.city_image->w, game.city_image->h, game.W);
     game.landscape_picture = prepare_row_picture(game.landscape_image);
     game.city_picture = prepare_row_picture(game.city_image);
@@ -84,7 +84,7 @@ void start_up(Game& game, const StartOptions& options) {
     for (int a = 1; a <= MAX_CLOUD_STRETCH; ++a)
         for (int b = 1; b <= MAX_CLOUD_STRETCH; ++b)
             game.cloud_images[static_cast<std::size_t>(stretch_index(a, b))] =
-                resize_image(cloud, a * cloud.w, b * cloud.h, false);
+                resize_image(cloud, a * cloud.w, b * cloud.h, true);
 
     game.run = true;
 }

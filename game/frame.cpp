@@ -15,11 +15,31 @@ namespace {
 
 constexpr Uint32 OUTSIDE_RUNWAY_PAUSE_MS = 500;
 
+// Sky, background rows, airports, the shadow (unless the aircraft has
+// crashed) and the clouds: everything under the aircraft.
+void draw_scene(Game& game) {
+    const Plane& plane = *game.plane;
+    const View& view = game.view;
+    Canvas& canvas = game.canvas;
+    const double H = game.H;
+    fill_rect(canvas, SDL_Rect{0, 0, canvas.frame->w, canvas.frame->h}, background_sky_color);
+    draw_rows(canvas, view, H, {{game.landscape, game.landscape_picture}, {game.city, game.city_picture}});
+    draw_airports(canvas, view, H, *game.airport_image);
+    if (!plane.crashed) draw_shadow(canvas, view, game.W, H, plane);
+    draw_clouds(canvas, view, H, game.clouds, game.cloud_images);
+}
+
 // The flight step, the sprite's screen height, then the sprite.
 void update(Game& game, Plane& plane) {
+    const bool crashed_before = plane.crashed;
     plane.update_physics(game.dt);
     plane.y = aircraft_screen_y(game.view, plane.altitude);
-    if (game.drawing) draw_aircraft(game.canvas, game.view, game.H, plane);
+    if (!game.drawing) return;
+    // The shadow went down before this step wrecked the aircraft; the end
+    // screen shows this frame, and a wreck casts no shadow, so the scene
+    // under the wreck is drawn again without it.
+    if (plane.crashed && !crashed_before) draw_scene(game);
+    draw_aircraft(game.canvas, game.view, game.H, plane);
 }
 
 // Runs the end screen for the first end the game meets; false on a close request.
@@ -59,19 +79,7 @@ FrameResult run_frame(Game& game, int dt_ms, const HeldKeys& keys, const std::ve
 
 FrameResult updateScreen(Game& game) {
     Plane& plane = *game.plane;
-    const View& view = game.view;
-    Canvas& canvas = game.canvas;
-    const double H = game.H;
-
-    if (game.drawing) {
-        fill_rect(canvas, SDL_Rect{0, 0, canvas.frame->w, canvas.frame->h}, background_sky_color);
-        draw_rows(canvas, view, H, game.landscape, *game.landscape_image);
-        draw_rows(canvas, view, H, game.city, *game.city_image);
-        draw_airports(canvas, view, H, *game.airport_image);
-        if (!plane.crashed) draw_shadow(canvas, view, game.W, H, plane);
-        draw_clouds(canvas, view, H, game.clouds, game.cloud_images);
-    }
-
+    if (game.drawing) draw_scene(game);
     update(game, plane);
 
     switch (end_check(plane)) {

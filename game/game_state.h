@@ -11,6 +11,7 @@
 #include "render/canvas.h"
 #include "render/clouds.h"
 #include "render/layers.h"
+#include "render/layers_draw.h"
 #include "world/view.h"
 
 struct SDL_Window;
@@ -53,6 +54,8 @@ struct Game {
     LoadedImages images;
     SpriteHandle landscape_image;  // shared by all sixteen landscape rows
     SpriteHandle city_image;       // shared by all three city rows
+    RowPicture landscape_picture;  // the two pictures prepared for drawing the rows
+    RowPicture city_picture;
     ParallaxRows landscape;
     ParallaxRows city;
     // One stretched cloud picture per pair of whole stretch factors.

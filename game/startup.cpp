@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/game_state.h"
+#include "render/aircraft.h"
 #include "render/image.h"
 
 namespace {
@@ -113,7 +114,10 @@ void screen_configuration(Game& game, double W, double H) {
     plane.crash_sprite = resize_image(*game.images.crash_image_og, whole_pixels(2 * ps_w), w, true);
     game.airport_image = scaled(game.images.airport_image_og, AIRPORT_SCALE, false);
 
-    if (game.drawing) game.canvas.reset(static_cast<int>(W), static_cast<int>(H));
+    if (game.drawing) {
+        game.canvas.reset(static_cast<int>(W), static_cast<int>(H));
+        prepare_aircraft_textures(game.canvas, plane);
+    }
 }
 
 void apply_resize(Game& game, int w, int h) {

@@ -27,6 +27,11 @@ SDL_Texture* texture_of(Canvas& canvas, const SpriteHandle& sprite) {
 
 }  // namespace
 
+void prepare_aircraft_textures(Canvas& canvas, const Plane& plane) {
+    texture_of(canvas, plane.gear_down_sprite);
+    texture_of(canvas, plane.gear_up_sprite);
+}
+
 Pivot wheel_pivot(const View& view, const Plane& plane) {
     const double w = view.plane_size.w;
     const double h = view.plane_size.h;

@@ -7,6 +7,10 @@ struct View;
 // The aircraft turned by its pitch about its main wheels, or its wreck.
 void draw_aircraft(Canvas& canvas, const View& view, double H, const Plane& plane);
 
+// Makes the renderer's copies of both gear pictures at a screen
+// configuration, so that raising or lowering the gear makes none in a frame.
+void prepare_aircraft_textures(Canvas& canvas, const Plane& plane);
+
 // Screen point of the main wheels, about which the sprite turns.
 struct Pivot {
     double x, y;

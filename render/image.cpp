@@ -34,6 +34,13 @@ SpriteHandle load_image(const std::string& file) {
     return std::make_shared<const Sprite>(converted);
 }
 
+SpriteHandle load_resized_image(const std::string& file, double factor) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) throw std::runtime_error("cannot load image \"" + file + "\": " + IMG_GetError());
+    const Sprite stored(loaded);  // as stored; the resize converts to the frame's format
+    return resize_image(stored, whole_pixels(stored.w * factor), whole_pixels(stored.h * factor), false);
+}
+
 SpriteHandle mirror_image(const Sprite& image) {
     SDL_Surface* out = blank(image.w, image.h);
     SDL_LockSurface(image.surface);

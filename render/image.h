@@ -30,5 +30,11 @@ SpriteHandle mirror_image(const Sprite& image);
 // otherwise the nearest pixel is taken (crisp pixel art).
 SpriteHandle resize_image(const Sprite& image, int w, int h, bool smooth);
 
+// Loads a PNG and resizes it by the factor, to whole pixels, taking the
+// nearest pixel: the same pixels as load_image then resize_image, made
+// without a converted copy at the full size, which costs as much as the
+// loading itself.
+SpriteHandle load_resized_image(const std::string& file, double factor);
+
 // Nearest whole number of pixels for a real size, at least one.
 int whole_pixels(double size);

@@ -7,37 +7,37 @@
 
 namespace {
 
-struct RowSpec {
+struct RowSetup {
     double speed;
     double altitude;
 };
 
 // Slowest and highest at the back; the listed heights are eighths of a metre.
-constexpr std::array<RowSpec, 16> LANDSCAPE = {{
+constexpr std::array<RowSetup, 16> LANDSCAPE = {{
     {0.1, 1840 / 8.0}, {0.14, 1350 / 8.0}, {0.25, 1200 / 8.0}, {0.27, 780 / 8.0},
     {0.3, 720 / 8.0},  {0.35, 400 / 8.0},  {0.4, 400 / 8.0},   {0.45, 240 / 8.0},
     {0.5, 240 / 8.0},  {0.55, 240 / 8.0},  {0.6, 40 / 8.0},    {0.65, 190 / 8.0},
     {0.7, 37 / 8.0},   {0.75, 0 / 8.0},    {0.8, 0 / 8.0},     {0.85, -20 / 8.0},
 }};
 
-constexpr std::array<RowSpec, 3> CITY = {{{0.9, 1}, {0.95, 0}, {1, -1}}};
+constexpr std::array<RowSetup, 3> CITY = {{{0.9, 1}, {0.95, 0}, {1, -1}}};
 
 constexpr int LANDSCAPE_SPARE_TILES = 2;
 constexpr int CITY_SPARE_TILES = 3;
 
 template <std::size_t N>
-ParallaxRows make_rows(const std::array<RowSpec, N>& specs, int tile_width, int tile_height,
+ParallaxRows make_rows(const std::array<RowSetup, N>& setups, int tile_width, int tile_height,
                        double W, int spare) {
     ParallaxRows rows;
     rows.tile_width = tile_width;
     rows.tile_height = tile_height;
     const int count = static_cast<int>(std::ceil(W / tile_width)) + spare;
-    for (const RowSpec& spec : specs) {
+    for (const RowSetup& setup : setups) {
         std::vector<double> tiles;
         for (int m = 0; m < count; ++m) tiles.push_back(static_cast<double>(m) * tile_width);
         rows.tiles_x.push_back(std::move(tiles));
-        rows.parallax_speed.push_back(spec.speed);
-        rows.altitude.push_back(spec.altitude);
+        rows.parallax_speed.push_back(setup.speed);
+        rows.altitude.push_back(setup.altitude);
     }
     return rows;
 }

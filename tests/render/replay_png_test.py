@@ -1,0 +1,112 @@
+"""The replay tool's pictures: --png writes frame-NNNNNN.png for every N-th
+frame and for the last one; bad options and folders that cannot take files
+stop it with status 2 and a message saying what is wrong.
+
+Usage: replay_png_test.py REPLAY_BINARY
+"""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+REPLAY = None
+
+
+def run(args, script_text):
+    with tempfile.NamedTemporaryFile("w", suffix=".fs", delete=False) as f:
+        f.write(script_text)
+        script = f.name
+    try:
+        args = [script if a == "SCRIPT" else a for a in args]
+        return subprocess.run([REPLAY] + args, capture_output=True, text=True, timeout=120)
+    finally:
+        os.unlink(script)
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(33)
+    assert head[:8] == b"\x89PNG\r\n\x1a\n", path + " is not a PNG"
+    assert head[12:16] == b"IHDR"
+    return struct.unpack(">II", head[16:24])
+
+
+class PngFrames(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.dir = self.tmp.name
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def pictures(self, folder):
+        return sorted(n for n in os.listdir(folder) if not n.startswith("."))
+
+    def test_every_nth_frame_and_the_last(self):
+        cases = [
+            # every, script, expected frames
+            (50, "120 -\n", [50, 100, 120]),
+            (60, "120 up\n", [60, 120]),  # the last is a multiple: written once
+            (1, "3 -\n", [1, 2, 3]),
+            (1000, "5 -\n", [5]),
+        ]
+        for every, script, frames in cases:
+            with self.subTest(every=every, script=script):
+                out = os.path.join(self.dir, "every-%d-%d" % (every, frames[-1]))
+                result = run(["--png", out, "--every", str(every), "SCRIPT"], script)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(self.pictures(out), ["frame-%06d.png" % n for n in frames])
+                self.assertEqual(len(result.stdout.splitlines()), 1 + frames[-1])
+                for name in self.pictures(out):
+                    self.assertEqual(png_size(os.path.join(out, name)), (960, 720))
+
+    def test_game_end_is_pictured_at_the_size_asked_for(self):
+        out = os.path.join(self.dir, "made", "on", "demand")
+        # Holding the nose up at a standstill strikes the tail in frame 188.
+        result = run(["--size", "640x480", "--every", "100", "--png", out, "SCRIPT"], "300 left\n")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(result.stdout.splitlines()[-1].endswith(",crashed"))
+        self.assertEqual(self.pictures(out), ["frame-000100.png", "frame-000188.png"])
+        self.assertEqual(png_size(os.path.join(out, "frame-000188.png")), (640, 480))
+
+    def test_bad_options_stop_with_status_2_and_say_why(self):
+        out = os.path.join(self.dir, "pictures")
+        cases = [
+            (["--png", out, "--every", "0", "SCRIPT"], "--every"),
+            (["--png", out, "--every", "ten", "SCRIPT"], "--every"),
+            (["--png", out, "--every", "-3", "SCRIPT"], "--every"),
+            (["--every", "5", "SCRIPT"], "--png"),
+            (["--png", out, "--size", "640", "SCRIPT"], "--size"),
+            (["--png", out, "--size", "0x480", "SCRIPT"], "--size"),
+            (["--png", out, "--size", "640x", "SCRIPT"], "--size"),
+            (["--png", out, "--frames", "3", "SCRIPT"], "--frames"),
+            (["--png", out, "SCRIPT", "SCRIPT"], "one flight script"),
+            (["--png", out], "script"),
+            (["--png"], "--png"),
+        ]
+        for args, named in cases:
+            with self.subTest(args=args):
+                result = run(args, "5 -\n")
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn(named, result.stderr)
+                self.assertEqual(result.stdout, "", "rows written despite a bad option")
+                self.assertFalse(os.path.exists(out) and self.pictures(out))
+
+    def test_folder_that_cannot_take_files(self):
+        plain_file = os.path.join(self.dir, "a-file")
+        with open(plain_file, "w") as f:
+            f.write("not a folder\n")
+        for folder in [plain_file, os.path.join(plain_file, "below")]:
+            with self.subTest(folder=folder):
+                result = run(["--png", folder, "SCRIPT"], "5 -\n")
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn(folder, result.stderr)
+                self.assertIn("cannot write", result.stderr)
+                self.assertEqual(result.stdout, "")
+
+
+if __name__ == "__main__":
+    REPLAY = sys.argv.pop(1)
+    unittest.main(verbosity=2)

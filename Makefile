@@ -1,4 +1,5 @@
 # Front door of the project. `make test` is what CI runs.
+MAKEFLAGS  += --no-print-directory
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)

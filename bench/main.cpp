@@ -153,15 +153,11 @@ int main(int, char**) {
     int status = 0;
     try {
         if (enter_asset_dir().empty()) throw std::runtime_error("no assets folder found");
-        auto game = std::make_unique<Game>();
         StartOptions options;
-        options.window = false;
-        options.draw = true;
         options.W = WIDTH;
         options.H = HEIGHT;
         options.seed = SEED;
-        start_up(*game, options);
-        finish_start_up(*game);
+        const auto game = start_headless(options);
 
         const Measurements m = fly_measured(*game);
         const double yardstick = frame_blend_ms(WIDTH, HEIGHT, YARDSTICK_REPEATS);

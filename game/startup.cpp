@@ -90,6 +90,15 @@ void start_up(Game& game, const StartOptions& options) {
     game.run = true;
 }
 
+std::unique_ptr<Game> start_headless(const StartOptions& options) {
+    auto game = std::make_unique<Game>();
+    StartOptions headless = options;
+    headless.window = false;
+    start_up(*game, headless);
+    finish_start_up(*game);
+    return game;
+}
+
 void finish_start_up(Game& game) {
     screen_configuration(game, game.W, game.H);
     game.objectives = setup_objectives(game.random);

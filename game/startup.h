@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 struct Game;
@@ -23,6 +24,10 @@ void start_up(Game& game, const StartOptions& options);
 // The rest of start-up, after the frame limiter exists: the first screen
 // configuration (which creates the aircraft), the objectives and the clouds.
 void finish_start_up(Game& game);
+
+// The whole start-up of a headless run (no window): the replay tool, the
+// benchmark and the rendering tests start the game this way.
+std::unique_ptr<Game> start_headless(const StartOptions& options);
 
 // Rescales the aircraft, wreck and airport pictures and sets the view for a
 // window of W x H; creates the aircraft on the first call.

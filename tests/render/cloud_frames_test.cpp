@@ -20,16 +20,6 @@ namespace {
 constexpr int W = 960;
 constexpr int H = 500;  // a view 192 m tall: its top starts below 250 m
 
-HeldKeys held(bool up, bool q, bool left, bool w, bool a) {
-    HeldKeys keys;
-    keys.up = up;
-    keys.q = q;
-    keys.left = left;
-    keys.w = w;
-    keys.a = a;
-    return keys;
-}
-
 // A take-off and a steady climb at about 7 degrees, frame by frame.
 HeldKeys climb_keys(long frame) {
     struct Leg {

@@ -19,16 +19,6 @@
 
 namespace {
 
-HeldKeys held(bool up, bool q, bool left, bool w, bool a) {
-    HeldKeys keys;
-    keys.up = up;
-    keys.q = q;
-    keys.left = left;
-    keys.w = w;
-    keys.a = a;
-    return keys;
-}
-
 // Frame lines first to end - 1.
 struct Lines {
     int first, end;

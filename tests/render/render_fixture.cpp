@@ -15,16 +15,21 @@ std::unique_ptr<Game> start_headless_game(int w, int h, std::uint64_t seed) {
     const char* other = std::getenv("FLIGHTSIM_TEST_ASSETS");
     std::filesystem::current_path(other && *other ? std::string(other)
                                                   : std::string(FLIGHTSIM_SOURCE_DIR) + "/assets");
-    auto game = std::make_unique<Game>();
     StartOptions options;
-    options.window = false;
-    options.draw = true;
     options.W = w;
     options.H = h;
     options.seed = seed;
-    start_up(*game, options);
-    finish_start_up(*game);
-    return game;
+    return start_headless(options);
+}
+
+HeldKeys held(bool up, bool q, bool left, bool w, bool a) {
+    HeldKeys keys;
+    keys.up = up;
+    keys.q = q;
+    keys.left = left;
+    keys.w = w;
+    keys.a = a;
+    return keys;
 }
 
 void fly(Game& game, long frames, const HeldKeys& keys, int dt_ms) {

@@ -16,6 +16,9 @@ typedef struct _TTF_Font TTF_Font;
 // names another image folder, for trying new pictures before they land.
 std::unique_ptr<Game> start_headless_game(int w = 960, int h = 720, std::uint64_t seed = 1);
 
+// Held keys for the scripted take-offs of the scenery checks.
+HeldKeys held(bool up, bool q, bool left, bool w, bool a);
+
 // Runs n frames of the game with these keys at this frame time.
 void fly(Game& game, long frames, const HeldKeys& keys = {}, int dt_ms = 17);
 

@@ -106,16 +106,13 @@ int replay(const ReplayOptions& options) {
     std::string png_dir;
     if (options.png_dir) png_dir = prepare_png_dir(*options.png_dir);
 
-    auto game = std::make_unique<Game>();
     StartOptions start;
-    start.window = false;
     start.draw = options.png_dir.has_value();
     start.W = options.width;
     start.H = options.height;
     start.seed = script.seed;
     enter_asset_dir();
-    start_up(*game, start);
-    finish_start_up(*game);
+    const auto game = start_headless(start);
     // A scripted target replaces the drawn one; the draw still happens, so a
     // seeded flight's clouds do not depend on whether a target is given.
     if (script.target) game->objectives = make_objectives(*script.target);

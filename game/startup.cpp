@@ -26,8 +26,32 @@ SpriteHandle scaled(const SpriteHandle& image, double factor, bool smooth) {
     return resize_image(*image, whole_pixels(image->w * factor), whole_pixels(image->h * factor), smooth);
 }
 
+// Without a desktop SDL would fall back to drivers that show nothing, and a
+// game nobody can see must not look as if it had started. So unless a driver
+// is asked for by name (as the tests do), only drivers that show a window are tried.
+void start_display() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("cannot start the display");
+        return;
+    }
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+            SDL_strcmp(driver, "evdev") == 0)
+            continue;
+        // A Wayland desktop has its socket in the runtime folder; without one
+        // the attempt only prints the library's own complaint.
+        if (SDL_strcmp(driver, "wayland") == 0 && !SDL_getenv("XDG_RUNTIME_DIR")) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+    }
+    throw std::runtime_error("no display: the game needs a desktop to open its window on");
+}
+
 void open_window(Game& game) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) fail("cannot start the display");
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) fail("cannot start the graphics layer");
+    start_display();
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) fail("cannot read the desktop size");
     game.W = desktop.w / 2.0;

@@ -5,8 +5,23 @@
 #include <filesystem>
 #include <system_error>
 
+namespace {
+
+bool holds_an_image(const std::filesystem::path& dir) {
+    std::error_code error;
+    for (const char* name : IMAGE_FILES)
+        if (std::filesystem::exists(dir / name, error)) return true;
+    return false;
+}
+
+}  // namespace
+
 std::string enter_asset_dir() {
     namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path here = fs::current_path(error);
+    if (!error && holds_an_image(here)) return here.string();
+
     std::string next_to_executable;
     if (char* base = SDL_GetBasePath()) {
         next_to_executable = std::string(base) + "assets";
@@ -14,7 +29,6 @@ std::string enter_asset_dir() {
     }
     for (const std::string& dir : {next_to_executable, std::string(FLIGHTSIM_INSTALL_ASSETS),
                                    std::string(FLIGHTSIM_SOURCE_ASSETS)}) {
-        std::error_code error;
         if (dir.empty() || !fs::is_directory(dir, error)) continue;
         fs::current_path(dir, error);
         if (!error) return dir;

@@ -269,5 +269,20 @@ for missing in crash.png pixel_parallax_15.png; do
     fi
 done
 
+# 7. Started in a folder that holds the images, the game takes them from
+# there: one missing there is missing, whatever lies next to the executable.
+here="$WORK/here"
+mkdir -p "$here"
+cp "$ASSETS"/*.png "$here/"
+rm -f "$here/airport.png"
+(cd "$here" && timeout 20 "$GAME" >"$WORK/here.out" 2>"$WORK/here.err")
+status=$?
+lines=$(wc -l <"$WORK/here.err")
+if [ "$status" -ne 0 ] && [ "$status" -lt 124 ] && [ "$lines" -eq 1 ] && grep -qF airport.png "$WORK/here.err"; then
+    pass "images from the working folder: status $status, \"$(cat "$WORK/here.err")\""
+else
+    fail "images from the working folder" "status $status, stderr: $(head -c 300 "$WORK/here.err")"
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

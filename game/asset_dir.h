@@ -2,11 +2,16 @@
 
 #include <string>
 
-// The names of the seven images the game opens.
-inline constexpr const char* IMAGE_FILES[] = {
-    "pixel_parallax_15.png", "pixel_parallax_4.png", "cloud1.png",         "airport.png",
-    "crash.png",             "plane_gear_down.png",  "plane_gear_up.png",
-};
+// The seven images the game opens, by their bare names.
+inline constexpr const char* LANDSCAPE_FILE = "pixel_parallax_15.png";
+inline constexpr const char* CITY_FILE = "pixel_parallax_4.png";
+inline constexpr const char* CLOUD_FILE = "cloud1.png";
+inline constexpr const char* AIRPORT_FILE = "airport.png";
+inline constexpr const char* CRASH_FILE = "crash.png";
+inline constexpr const char* GEAR_DOWN_FILE = "plane_gear_down.png";
+inline constexpr const char* GEAR_UP_FILE = "plane_gear_up.png";
+inline constexpr const char* IMAGE_FILES[] = {LANDSCAPE_FILE, CITY_FILE,      CLOUD_FILE,  AIRPORT_FILE,
+                                              CRASH_FILE,     GEAR_DOWN_FILE, GEAR_UP_FILE};
 
 // Makes the image folder the working directory, so the images open by their
 // bare names wherever the program was started. A working directory that

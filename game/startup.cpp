@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/asset_dir.h"
 #include "game/game_state.h"
 #include "render/aircraft.h"
 #include "render/image.h"
@@ -90,19 +91,19 @@ void start_up(Game& game, const StartOptions& options) {
     if (game.drawing) open_fonts(game.fonts);
 
     // All landscape rows share one resized picture, all city rows another.
-    game.landscape_image = load_resized_image("pixel_parallax_15.png", LANDSCAPE_SCALE);
+    game.landscape_image = load_resized_image(LANDSCAPE_FILE, LANDSCAPE_SCALE);
     game.landscape = make_landscape_rows(game.landscape_image->w, game.landscape_image->h, game.W);
-    game.city_image = load_resized_image("pixel_parallax_4.png", CITY_SCALE);
+    game.city_image = load_resized_image(CITY_FILE, CITY_SCALE);
     game.city = make_city_rows(game.city_image->w, game.city_image->h, game.W);
     game.landscape_picture = prepare_row_picture(game.landscape_image);
     game.city_picture = prepare_row_picture(game.city_image);
 
     LoadedImages& images = game.images;
-    images.cloud_image = load_image("cloud1.png");
-    images.airport_image_og = load_image("airport.png");
-    images.crash_image_og = load_image("crash.png");
-    images.plane_sprite_og = mirror_image(*load_image("plane_gear_down.png"));
-    images.plane2_sprite_og = mirror_image(*load_image("plane_gear_up.png"));
+    images.cloud_image = load_image(CLOUD_FILE);
+    images.airport_image_og = load_image(AIRPORT_FILE);
+    images.crash_image_og = load_image(CRASH_FILE);
+    images.plane_sprite_og = mirror_image(*load_image(GEAR_DOWN_FILE));
+    images.plane2_sprite_og = mirror_image(*load_image(GEAR_UP_FILE));
 
     // Every stretch of the cloud, made once and shared by all clouds.
     const Sprite& cloud = *images.cloud_image;

@@ -52,9 +52,9 @@ struct Game {
     double H = 0;
 
     LoadedImages images;
-    SpriteHandle landscape_image;  // shared by all sixteen landscape rows
-    SpriteHandle city_image;       // shared by all three city rows
-    RowPicture landscape_picture;  // the two pictures prepared for drawing the rows
+    // The picture shared by all sixteen landscape rows, and the one shared by
+    // all three city rows, each prepared for drawing the rows.
+    RowPicture landscape_picture;
     RowPicture city_picture;
     ParallaxRows landscape;
     ParallaxRows city;

@@ -91,12 +91,12 @@ void start_up(Game& game, const StartOptions& options) {
     if (game.drawing) open_fonts(game.fonts);
 
     // All landscape rows share one resized picture, all city rows another.
-    game.landscape_image = load_resized_image(LANDSCAPE_FILE, LANDSCAPE_SCALE);
-    game.landscape = make_landscape_rows(game.landscape_image->w, game.landscape_image->h, game.W);
-    game.city_image = load_resized_image(CITY_FILE, CITY_SCALE);
-    game.city = make_city_rows(game.city_image->w, game.city_image->h, game.W);
-    game.landscape_picture = prepare_row_picture(game.landscape_image);
-    game.city_picture = prepare_row_picture(game.city_image);
+    game.landscape_picture = prepare_row_picture(load_resized_image(LANDSCAPE_FILE, LANDSCAPE_SCALE));
+    const Sprite& landscape = *game.landscape_picture.picture;
+    game.landscape = make_landscape_rows(landscape.w, landscape.h, game.W);
+    game.city_picture = prepare_row_picture(load_resized_image(CITY_FILE, CITY_SCALE));
+    const Sprite& city = *game.city_picture.picture;
+    game.city = make_city_rows(city.w, city.h, game.W);
 
     LoadedImages& images = game.images;
     images.cloud_image = load_image(CLOUD_FILE);

@@ -206,8 +206,8 @@ TEST(RowsDrawing, SamePixelsForPicturesWithTranslucentPixels) {
     for (bool hole : {false, true}) {
         SCOPED_TRACE(hole ? "with a hole at the bottom" : "opaque at the bottom");
         auto game = start_headless_game();
-        const RowPicture landscape = prepare_row_picture(with_translucent_pixels(*game->landscape_image, hole));
-        const RowPicture city = prepare_row_picture(with_translucent_pixels(*game->city_image, hole));
+        const RowPicture landscape = prepare_row_picture(with_translucent_pixels(*game->landscape_picture.picture, hole));
+        const RowPicture city = prepare_row_picture(with_translucent_pixels(*game->city_picture.picture, hole));
         EXPECT_EQ(landscape.runs, nullptr);
         if (hole)
             EXPECT_EQ(landscape.opaque_from, landscape.picture->h);

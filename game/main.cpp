@@ -9,6 +9,7 @@
 #include "game/frame.h"
 #include "game/frame_limiter.h"
 #include "game/game_state.h"
+#include "game/options.h"
 #include "game/startup.h"
 
 namespace {
@@ -43,11 +44,13 @@ std::vector<WindowEvent>& poll_window_events(std::vector<WindowEvent>& events) {
     return events;
 }
 
-int play() {
+int play(const GameOptions& options) {
     auto game = std::make_unique<Game>();
     try {
         enter_asset_dir();
-        start_up(*game, StartOptions{});
+        StartOptions start;
+        start.seed = options.seed;
+        start_up(*game, start);
         FrameLimiter limiter(FPS);
         finish_start_up(*game);
         std::vector<WindowEvent> events;
@@ -70,4 +73,23 @@ int play() {
 
 }  // namespace
 
-int main(int, char**) { return play(); }
+int main(int argc, char** argv) {
+    // The command line is settled before SDL starts, so --help and a usage
+    // error need no display.
+    GameOptions options;
+    try {
+        options = parse_game_options(argc, argv);
+    } catch (const OptionError& error) {
+        std::fprintf(stderr, "flightsim: %s\n%s\n", error.what(), GAME_USAGE);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(game_help().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts("flightsim " FLIGHTSIM_VERSION);
+        return 0;
+    }
+    return play(options);
+}

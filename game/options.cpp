@@ -1,0 +1,95 @@
+#include "game/options.h"
+
+#include <string_view>
+
+#include "game/printable.h"
+
+const char* const GAME_USAGE = "usage: flightsim [--seed N] [--help] [--version]";
+
+namespace {
+
+constexpr const char* OPTIONS_HELP =
+    "Options:\n"
+    "  --seed N       seed the random source (clouds, target altitude) with N,\n"
+    "                 0 to 18446744073709551615; by default a fresh seed each run\n"
+    "  --help         print this help and exit\n"
+    "  --version      print the version and exit\n";
+
+constexpr const char* CONTROLS_HELP =
+    "Controls:\n"
+    "  Up / Down      thrust up / down; on the ground Down goes on into reverse thrust\n"
+    "  Left / Right   nose up / nose down\n"
+    "  W              gear up (in the air only) / down\n"
+    "  S              spoilers, while held\n"
+    "  D              wheel brakes, while held\n"
+    "  Q / A          flaps out / in\n"
+    "  On the end screen any mouse button ends the game; closing the window ends it at once.\n";
+
+constexpr const char* STATUS_HELP =
+    "Exit status: 0 when the game ends or its window is closed, 1 on a failure\n"
+    "(a missing image, no desktop), 2 on a bad command line.\n";
+
+// A plain decimal number that fits 64 bits: no sign, no spaces.
+std::optional<std::uint64_t> whole_number(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+std::string quoted(std::string_view text) { return "\"" + printable(text) + "\""; }
+
+}  // namespace
+
+GameOptions parse_game_options(int argc, const char* const* argv) {
+    GameOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        // --name=value is read as --name value.
+        std::optional<std::string_view> attached;
+        if (arg.starts_with("--"))
+            if (const auto equals = arg.find('='); equals != std::string_view::npos) {
+                attached = arg.substr(equals + 1);
+                arg = arg.substr(0, equals);
+            }
+        const auto value = [&]() -> std::string_view {
+            if (attached) return *attached;
+            if (i + 1 >= argc) throw OptionError(std::string(arg) + " needs a value");
+            return argv[++i];
+        };
+        const auto no_value = [&] {
+            if (attached) throw OptionError(std::string(arg) + " takes no value");
+        };
+
+        if (arg == "--help") {
+            no_value();
+            options.help = true;
+        } else if (arg == "--version") {
+            no_value();
+            options.version = true;
+        } else if (arg == "--seed") {
+            if (options.seed) throw OptionError("--seed given twice");
+            const std::string_view text = value();
+            options.seed = whole_number(text);
+            if (!options.seed)
+                throw OptionError("--seed must be a whole number from 0 to 18446744073709551615: " + quoted(text));
+        } else if (arg.starts_with("-")) {
+            throw OptionError("unknown option " + quoted(argv[i]));
+        } else {
+            throw OptionError("unexpected argument " + quoted(arg));
+        }
+    }
+    return options;
+}
+
+std::string game_help() {
+    return std::string(GAME_USAGE) +
+           "\n\nFly a twin-engine airliner in a side view: take off from the first airport,\n"
+           "climb to the altitude you are given, and land on the runway of another airport.\n\n" +
+           OPTIONS_HELP + "\n" + CONTROLS_HELP + "\n" + STATUS_HELP;
+}

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The game's command line with no desktop at all: --help and --version answer
+# without one, and a bad option is refused before the display is looked for.
+# Usage: command_line_test.sh FLIGHTSIM_BINARY VERSION
+set -u
+game=$1
+version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passed=0
+failed=0
+check() {
+    if [ "$2" = 0 ]; then passed=$((passed + 1)); echo "PASS: $1"
+    else failed=$((failed + 1)); echo "FAIL: $1"; echo "  stdout:"; cat "$work/out"; echo "  stderr:"; cat "$work/err"; fi
+}
+run() { env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$game" "$@" >"$work/out" 2>"$work/err"; }
+
+run --help
+status=$?
+[ "$status" = 0 ] && [ ! -s "$work/err" ] && head -1 "$work/out" | grep -q '^usage: flightsim' &&
+    grep -q '^Controls:' "$work/out" && grep -q -- '--version' "$work/out"
+check "--help prints usage, options and controls and exits 0" $?
+
+run --version
+status=$?
+[ "$status" = 0 ] && [ "$(cat "$work/out")" = "flightsim $version" ] && [ ! -s "$work/err" ]
+check "--version prints \"flightsim $version\" and exits 0" $?
+
+run --no-such-option
+status=$?
+[ "$status" = 2 ] && [ ! -s "$work/out" ] && [ "$(wc -l <"$work/err")" = 2 ] &&
+    [ "$(head -1 "$work/err")" = 'flightsim: unknown option "--no-such-option"' ] &&
+    tail -1 "$work/err" | grep -q '^usage: flightsim'
+check "an unknown option gives one line and the usage on stderr, status 2" $?
+
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]

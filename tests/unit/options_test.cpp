@@ -1,0 +1,83 @@
+// The game's command line: what each argument list gives, and which are refused.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/options.h"
+
+namespace {
+
+GameOptions parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "flightsim");
+    return parse_game_options(static_cast<int>(args.size()), args.data());
+}
+
+struct Accepted {
+    std::vector<const char*> args;
+    bool help;
+    bool version;
+    std::optional<std::uint64_t> seed;
+};
+
+TEST(GameOptions, Accepted) {
+    const std::vector<Accepted> cases = {
+        {{}, false, false, std::nullopt},
+        {{"--help"}, true, false, std::nullopt},
+        {{"--version"}, false, true, std::nullopt},
+        {{"--seed", "0"}, false, false, 0},
+        {{"--seed=42"}, false, false, 42},
+        {{"--seed", "18446744073709551615"}, false, false, UINT64_MAX},
+        {{"--version", "--seed", "7", "--help"}, true, true, 7},
+    };
+    for (const Accepted& c : cases) {
+        std::string line;
+        for (const char* a : c.args) line += std::string(a) + " ";
+        SCOPED_TRACE(line);
+        const GameOptions o = parse(c.args);
+        EXPECT_EQ(o.help, c.help);
+        EXPECT_EQ(o.version, c.version);
+        EXPECT_EQ(o.seed, c.seed);
+    }
+}
+
+struct Refused {
+    std::vector<const char*> args;
+    const char* message;
+};
+
+TEST(GameOptions, RefusedWithOneLine) {
+    const std::vector<Refused> cases = {
+        {{"--fly"}, "unknown option \"--fly\""},
+        {{"-h"}, "unknown option \"-h\""},
+        {{"--fly=\x1b[2J"}, "unknown option \"--fly=\\x1b[2J\""},
+        {{"map.flight"}, "unexpected argument \"map.flight\""},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "-1"}, "--seed must be a whole number from 0 to 18446744073709551615: \"-1\""},
+        {{"--seed", "18446744073709551616"},
+         "--seed must be a whole number from 0 to 18446744073709551615: \"18446744073709551616\""},
+        {{"--seed="}, "--seed must be a whole number from 0 to 18446744073709551615: \"\""},
+        {{"--seed", "1", "--seed", "1"}, "--seed given twice"},
+        {{"--help=yes"}, "--help takes no value"},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            parse(c.args);
+            ADD_FAILURE() << "accepted";
+        } catch (const OptionError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}
+
+TEST(GameOptions, HelpNamesEveryOptionAndTheFlyingKeys) {
+    const std::string help = game_help();
+    EXPECT_EQ(help.rfind(GAME_USAGE, 0), 0u);
+    for (const char* word : {"--seed N", "--help", "--version", "Up / Down", "Left / Right", "W ", "S ", "D ",
+                             "Q / A", "Exit status"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+}  // namespace

@@ -6,12 +6,12 @@
 
 #include "flight/plane.h"
 #include "game/objectives.h"
-#include "game/random.h"
 #include "game/text.h"
 #include "render/canvas.h"
-#include "render/clouds.h"
-#include "render/layers.h"
 #include "render/layers_draw.h"
+#include "world/clouds.h"
+#include "world/layers.h"
+#include "world/random.h"
 #include "world/view.h"
 
 struct SDL_Window;

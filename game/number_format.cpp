@@ -1,6 +1,5 @@
 #include "game/number_format.h"
 
-#include <cmath>
 #include <cstdio>
 
 std::string format_fixed(double value, int decimals) {
@@ -11,5 +10,3 @@ std::string format_fixed(double value, int decimals) {
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
 }
-
-std::int64_t round_half_even(double value) { return static_cast<std::int64_t>(std::nearbyint(value)); }

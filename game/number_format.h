@@ -1,12 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 // The value correctly rounded to the given decimals in fixed-point notation,
 // an exact half to the even digit, a minus sign on every negative value
 // (also one that rounds to zero), no separators.
 std::string format_fixed(double value, int decimals);
-
-// Nearest whole number, an exact half to the even one.
-std::int64_t round_half_even(double value);

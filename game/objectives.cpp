@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "flight/plane.h"
-#include "game/random.h"
+#include "world/random.h"
 #include "world/world.h"
 
 int round_to_hundred(int value) {

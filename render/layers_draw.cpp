@@ -10,8 +10,8 @@
 
 #include "render/canvas.h"
 #include "render/image.h"
-#include "render/layers.h"
 #include "render/primitives.h"
+#include "world/layers.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/number_format.h"
 #include "render/image.h"
 #include "render/primitives.h"
+#include "world/rounding.h"
 #include "world/view.h"
 #include "world/world.h"
 

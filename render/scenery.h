@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "flight/plane.h"
-#include "render/clouds.h"
 #include "render/colors.h"
+#include "world/clouds.h"
 
 struct Canvas;
 struct Sprite;

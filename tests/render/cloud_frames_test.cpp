@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "render/clouds.h"
 #include "render/image.h"
 #include "render_fixture.h"
+#include "world/clouds.h"
 
 namespace {
 

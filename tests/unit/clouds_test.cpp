@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/random.h"
-#include "render/clouds.h"
+#include "world/clouds.h"
+#include "world/random.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "render/layers.h"
+#include "world/layers.h"
 
 namespace {
 

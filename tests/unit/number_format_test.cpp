@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/number_format.h"
+#include "world/rounding.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "flight/plane.h"
 #include "game/objectives.h"
-#include "game/random.h"
+#include "world/random.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "render/clouds.h"
+#include "world/clouds.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/number_format.h"
-#include "game/random.h"
+#include "world/random.h"
+#include "world/rounding.h"
 
 bool is_spawning_frame(long frame) {
     // frame / FPS rounded to one decimal is whole when the exact quotient

@@ -1,4 +1,4 @@
-#include "game/random.h"
+#include "world/random.h"
 
 Random::Random(std::optional<std::uint64_t> seed)
     : engine(seed ? *seed : (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}()) {}

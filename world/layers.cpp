@@ -1,4 +1,4 @@
-#include "render/layers.h"
+#include "world/layers.h"
 
 #include <array>
 #include <cmath>

@@ -1,19 +1,83 @@
 #include "game/printable.h"
 
+#include <algorithm>
 #include <cstdio>
 
-std::string printable(std::string_view text) {
+namespace {
+
+constexpr const char* ELLIPSIS = "...";
+
+// Length of the well-formed UTF-8 sequence at the start of text, and its code
+// point; 0 when the bytes there are not one (overlong, surrogate, cut short).
+std::size_t utf8_sequence(std::string_view text, char32_t& code) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length;
+    char32_t min;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        min = 0x80;
+        code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        min = 0x800;
+        code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        min = 0x10000;
+        code = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
+// Characters that show nothing or reorder what follows them on a terminal.
+bool invisible(char32_t c) {
+    return (c >= 0x80 && c <= 0x9F) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF ||
+           (c >= 0xFFF9 && c <= 0xFFFB);
+}
+
+}  // namespace
+
+std::string printable(std::string_view text, std::size_t max_bytes) {
     std::string shown;
-    shown.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-            shown += escape;
+    shown.reserve(std::min(text.size(), max_bytes) + 3);
+    std::size_t i = 0;
+    char escape[16];
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::string_view piece;
+        std::size_t used = 1;
+        if (c >= 0x20 && c < 0x7F) {
+            piece = text.substr(i, 1);
         } else {
-            shown += c;
+            char32_t code = 0;
+            used = c >= 0x80 ? utf8_sequence(text.substr(i), code) : 0;
+            if (used == 0) {
+                used = 1;
+                std::snprintf(escape, sizeof escape, "\\x%02x", c);
+                piece = escape;
+            } else if (invisible(code)) {
+                std::snprintf(escape, sizeof escape, "\\u{%04X}", static_cast<unsigned>(code));
+                piece = escape;
+            } else {
+                piece = text.substr(i, used);
+            }
         }
+        if (shown.size() + piece.size() > max_bytes) {
+            shown += ELLIPSIS;
+            return shown;
+        }
+        shown += piece;
+        i += used;
     }
     return shown;
 }

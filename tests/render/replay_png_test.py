@@ -71,6 +71,25 @@ class PngFrames(unittest.TestCase):
         self.assertEqual(self.pictures(out), ["frame-000100.png", "frame-000188.png"])
         self.assertEqual(png_size(os.path.join(out, "frame-000188.png")), (640, 480))
 
+    def test_window_and_resize_statements_size_the_pictures(self):
+        flight = "3 up\nresize 800 600\n2 up\nresize 100 50\nresize 320 200\n1 up\n"
+        cases = [
+            # command line, script's start-up line, sizes of frames 1 to 6
+            ([], "", [(960, 720)] * 3 + [(800, 600)] * 2 + [(320, 200)]),
+            ([], "window 640 480\n", [(640, 480)] * 3 + [(800, 600)] * 2 + [(320, 200)]),
+            (["--size", "500x400"], "window 640 480\n", [(500, 400)] * 3 + [(800, 600)] * 2 + [(320, 200)]),
+        ]
+        plain = run(["SCRIPT"], "3 up\n2 up\n1 up\n")
+        for extra, start, sizes in cases:
+            with self.subTest(extra=extra, start=start):
+                out = os.path.join(self.dir, "sizes-%d-%d" % (len(extra), len(start)))
+                result = run(["--png", out] + extra + ["SCRIPT"], start + flight)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                got = [png_size(os.path.join(out, name)) for name in self.pictures(out)]
+                self.assertEqual(got, sizes)
+                # The window never changes the rows.
+                self.assertEqual(result.stdout, plain.stdout)
+
     def test_bad_options_stop_with_status_2_and_say_why(self):
         out = os.path.join(self.dir, "pictures")
         cases = [

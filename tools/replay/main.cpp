@@ -3,64 +3,159 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "game/asset_dir.h"
+#include "game/flight_csv.h"
+#include "game/flight_script.h"
 #include "game/frame.h"
 #include "game/game_state.h"
+#include "game/printable.h"
 #include "game/startup.h"
-#include "tools/replay/png_options.h"
-#include "tools/replay/script.h"
-#include "world/world.h"
+#include "tools/replay/options.h"
 
 namespace {
 
-constexpr int USAGE_STATUS = 2;
 constexpr int FAILURE_STATUS = 1;
+constexpr int USAGE_STATUS = 2;
 
-const char* USAGE = "usage: flightsim-replay [--png DIR] [--every N] [--size WxH] SCRIPT";
+// A flight script that cannot be read or has an error: status 2. The message
+// is the whole line to show.
+struct ScriptFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
-const char* end_name(GameEnd end) {
-    switch (end) {
-        case GameEnd::crashed: return "crashed";
-        case GameEnd::outside_runway: return "outside_runway";
-        case GameEnd::success: return "success";
-        default: return "";
+std::string quoted(const std::string& text) { return "\"" + printable(text) + "\""; }
+
+std::string reason(int error) { return error ? std::strerror(error) : "unknown error"; }
+
+// The script's runs in order. A file is read twice, first to check it whole
+// and then run by run as it is flown, so no script is ever held in memory; a
+// stream that cannot be read twice is held as its compact parsed form.
+struct RunSource {
+    std::ifstream file;
+    std::optional<ScriptReader> reader;
+    FlightScript script;
+    std::size_t next_run = 0;
+    std::size_t next_resize = 0;
+    std::vector<WindowSize> resizes;  // before the run just given
+};
+
+bool next_run(RunSource& source, FrameRun& run) {
+    if (source.reader) {
+        const bool more = read_run(*source.reader, run);
+        source.resizes = source.reader->resizes;
+        return more;
     }
+    if (source.next_run >= source.script.runs.size()) return false;
+    source.resizes.clear();
+    const auto& resizes = source.script.resizes;
+    while (source.next_resize < resizes.size() && resizes[source.next_resize].run == source.next_run)
+        source.resizes.push_back(resizes[source.next_resize++].size);
+    run = source.script.runs[source.next_run++];
+    return true;
 }
 
-void write_header(std::FILE* out) {
-    std::fputs("frame,dt,thrust_level,pitch,flap_deflection,gear_down,spoilers,brakes,position,altitude,"
-               "horizontal_speed,vertical_speed,slope,angle_of_attack,mass_fuel,crashed,airport,next_runway,"
-               "takeoff,altitude_reached,landed,end\n",
-               out);
+void fail_script(const std::string& name, const ScriptError& error) {
+    throw ScriptFailure(printable(name) + ":" + std::to_string(error.line) + ": " + error.what());
 }
 
-void write_row(std::FILE* out, const Game& game) {
-    const Plane& p = *game.plane;
-    char next[32] = "";
-    if (const auto d = nearest_runway_distance(p.position)) std::snprintf(next, sizeof next, "%.17g", *d);
-    const auto& met = game.objectives.met;
-    std::fprintf(out,
-                 "%ld,%.17g,%.17g,%.17g,%.17g,%d,%d,%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%d,%d,%s,%d,%d,%d,%s\n",
-                 game.frame, game.dt, p.thrust_level, p.pitch, p.flap_deflection, p.gear_down, p.spoilers,
-                 p.brakes, p.position, p.altitude, p.horizontal_speed, p.vertical_speed, p.slope,
-                 p.angle_of_attack, p.mass_fuel, p.crashed, landed_on_airport(p), next, met[0], met[1], met[2],
-                 end_name(game.end));
+void check_read(std::istream& in, const std::string& name) {
+    if (in.bad()) throw ScriptFailure("flightsim-replay: cannot read the flight script " + quoted(name));
 }
 
+// Checks the whole script and keeps its settings (in source.script); then
+// makes the source ready to give the runs.
+void open_script(RunSource& source, const std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const bool from_stdin = name == "-";
+    if (!from_stdin && fs::is_directory(name, error))
+        throw ScriptFailure("flightsim-replay: cannot open the flight script " + quoted(name) + ": it is a folder");
+    if (from_stdin || !fs::is_regular_file(name, error)) {
+        std::ifstream file;
+        std::istream* in = &std::cin;
+        if (!from_stdin) {
+            errno = 0;
+            file.open(name, std::ios::binary);
+            if (!file) throw ScriptFailure("flightsim-replay: cannot open the flight script " + quoted(name) + ": " + reason(errno));
+            in = &file;
+        }
+        try {
+            source.script = parse_script(*in);
+        } catch (const ScriptError& e) {
+            fail_script(name, e);
+        }
+        check_read(*in, name);
+        return;
+    }
+    errno = 0;
+    source.file.open(name, std::ios::binary);
+    if (!source.file) throw ScriptFailure("flightsim-replay: cannot open the flight script " + quoted(name) + ": " + reason(errno));
+    {
+        ScriptReader check(source.file);
+        FrameRun run;
+        try {
+            while (read_run(check, run)) {
+            }
+        } catch (const ScriptError& e) {
+            fail_script(name, e);
+        }
+        check_read(source.file, name);
+        source.script.target = check.target;
+        source.script.seed = check.seed;
+        source.script.window = check.window;
+    }
+    source.file.clear();
+    source.file.seekg(0);
+    if (!source.file) throw ScriptFailure("flightsim-replay: cannot read the flight script " + quoted(name) + " again");
+    source.reader.emplace(source.file);
+}
+
+// Standard output, checked at every write: a full disk or a closed pipe is
+// reported, not ignored.
+struct Output {
+    std::string line;
+    void write(const std::string& text) {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) fail();
+    }
+    void finish() {
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail();
+    }
+    [[noreturn]] static void fail() {
+        throw std::runtime_error("cannot write to standard output: " + reason(errno));
+    }
+};
+
+// The picture goes to a temporary name in the same folder and takes its
+// own name only once it is whole.
 void save_frame(const Game& game, const std::string& dir) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06ld.png", game.frame);
-    const std::string path = (std::filesystem::path(dir) / name).string();
+    const std::filesystem::path path = std::filesystem::path(dir) / name;
+    const std::filesystem::path temporary = std::filesystem::path(dir) / ("." + std::string(name) + ".part");
     SDL_Surface* opaque = SDL_ConvertSurfaceFormat(game.canvas.frame, SDL_PIXELFORMAT_RGB24, 0);
-    const bool saved = opaque && IMG_SavePNG(opaque, path.c_str()) == 0;
+    const bool saved = opaque && IMG_SavePNG(opaque, temporary.c_str()) == 0;
     if (opaque) SDL_FreeSurface(opaque);
-    if (!saved) throw std::runtime_error("cannot write \"" + path + "\": " + SDL_GetError());
+    if (!saved) {
+        const std::string why = SDL_GetError();
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw std::runtime_error("cannot write the picture " + quoted(path.string()) + ": " + why);
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw std::runtime_error("cannot write the picture " + quoted(path.string()) + ": " + error.message());
+    }
 }
 
 // The folder for the pictures: made when missing, and it must take files.
@@ -71,79 +166,88 @@ std::string prepare_png_dir(const std::string& dir) {
     const fs::path absolute = fs::absolute(dir, error);
     const fs::path probe = absolute / ".flightsim-replay-probe";
     std::ofstream test(probe);
-    if (!fs::is_directory(absolute) || !test)
-        throw UsageError("cannot write pictures into \"" + dir + "\"");
+    if (!fs::is_directory(absolute) || !test) throw UsageError("cannot write pictures into " + quoted(dir));
     test.close();
     fs::remove(probe, error);
     return absolute.string();
 }
 
 int replay(const ReplayOptions& options) {
-    FlightScript script;
-    {
-        std::ifstream file;
-        std::istream* in = &std::cin;
-        if (options.script != "-") {
-            file.open(options.script);
-            if (!file) {
-                std::fprintf(stderr, "%s: cannot open the flight script\n", options.script.c_str());
-                return USAGE_STATUS;
-            }
-            in = &file;
-        }
-        try {
-            script = parse_script(*in);
-        } catch (const ScriptError& error) {
-            std::fprintf(stderr, "%s:%d: %s\n", options.script.c_str(), error.line, error.what());
-            return USAGE_STATUS;
-        }
-        if (in->bad()) {
-            std::fprintf(stderr, "%s: cannot read the flight script\n", options.script.c_str());
-            return USAGE_STATUS;
-        }
-    }
+    RunSource source;
+    open_script(source, options.script);
+    const FlightScript& settings = source.script;
 
     std::string png_dir;
     if (options.png_dir) png_dir = prepare_png_dir(*options.png_dir);
 
+    const WindowSize size = options.size ? *options.size : settings.window ? *settings.window : DEFAULT_REPLAY_SIZE;
     StartOptions start;
     start.draw = options.png_dir.has_value();
-    start.W = options.width;
-    start.H = options.height;
-    start.seed = script.seed;
+    start.W = size.w;
+    start.H = size.h;
+    start.seed = settings.seed;
     enter_asset_dir();
     const auto game = start_headless(start);
     // A scripted target replaces the drawn one; the draw still happens, so a
     // seeded flight's clouds do not depend on whether a target is given.
-    if (script.target) game->objectives = make_objectives(*script.target);
+    if (settings.target) game->objectives = make_objectives(*settings.target);
 
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    write_header(stdout);
-    const std::vector<WindowEvent> no_events;
+    Output out;
+    out.line = CSV_HEADER;
+    out.line += '\n';
+    out.write(out.line);
+
+    std::vector<WindowEvent> events;
+    FrameRun run;
     bool running = true;
-    for (const ScriptSegment& segment : script.segments) {
-        for (long n = 0; n < segment.frames && running; ++n) {
-            running = run_frame(*game, segment.dt_ms, segment.keys, no_events) == FrameResult::running;
-            write_row(stdout, *game);
+    while (running && next_run(source, run)) {
+        events.clear();
+        for (const WindowSize& resize : source.resizes) events.push_back({WindowEvent::Kind::resize, resize.w, resize.h});
+        for (std::int64_t n = 0; n < run.frames && running; ++n) {
+            running = run_frame(*game, run.dt_ms, run.keys, events) == FrameResult::running;
+            events.clear();
+            out.line.clear();
+            append_csv_row(out.line, game->frame, game->dt, *game->plane, game->objectives.met, game->end);
+            out.line += '\n';
+            out.write(out.line);
             if (options.png_dir && (!running || game->frame % options.every == 0)) save_frame(*game, png_dir);
         }
-        if (!running) break;
     }
+    if (source.reader) check_read(source.file, options.script);
     // The last frame is always pictured.
     if (options.png_dir && running && game->frame > 0 && game->frame % options.every != 0) save_frame(*game, png_dir);
-    std::fflush(stdout);
+    out.finish();
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int status;
+    ReplayOptions options;
     try {
-        status = replay(parse_options(argc, argv));
+        options = parse_options(argc, argv);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "flightsim-replay: %s\n%s\n", error.what(), USAGE);
+        std::fprintf(stderr, "flightsim-replay: %s\n%s\n", error.what(), REPLAY_USAGE);
+        return USAGE_STATUS;
+    }
+    if (options.help) {
+        std::fputs(replay_help().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : FAILURE_STATUS;
+    }
+    if (options.version) {
+        std::puts("flightsim-replay " FLIGHTSIM_VERSION);
+        return std::fflush(stdout) == 0 ? 0 : FAILURE_STATUS;
+    }
+    int status = 0;
+    try {
+        status = replay(options);
+    } catch (const ScriptFailure& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        status = USAGE_STATUS;
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "flightsim-replay: %s\n%s\n", error.what(), REPLAY_USAGE);
         status = USAGE_STATUS;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "flightsim-replay: %s\n", error.what());

@@ -1,0 +1,219 @@
+#include "game/flight_script.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string_view>
+
+#include "game/printable.h"
+
+namespace {
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+constexpr std::size_t MAX_TOKENS = 3;  // as many as any statement but a frame line takes
+
+bool separator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Takes the next token off the front of `rest`; false when none is left.
+bool next_token(std::string_view& rest, std::string_view& token) {
+    std::size_t i = 0;
+    while (i < rest.size() && separator(rest[i])) ++i;
+    const std::size_t start = i;
+    while (i < rest.size() && !separator(rest[i])) ++i;
+    token = rest.substr(start, i - start);
+    rest.remove_prefix(i);
+    return !token.empty();
+}
+
+// The first tokens of one line and what follows them; the comment is dropped.
+struct Tokens {
+    std::array<std::string_view, MAX_TOKENS + 1> token;
+    std::size_t count = 0;  // of the first MAX_TOKENS + 1
+    std::string_view rest;  // after the first token
+    std::string_view operator[](std::size_t i) const { return token[i]; }
+};
+
+Tokens tokens_of(std::string_view line) {
+    if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    Tokens tokens;
+    std::string_view token;
+    if (!next_token(line, token)) return tokens;
+    tokens.rest = line;
+    tokens.token[tokens.count++] = token;
+    while (tokens.count < tokens.token.size() && next_token(line, token)) tokens.token[tokens.count++] = token;
+    return tokens;
+}
+
+std::string quoted(std::string_view token) { return "\"" + printable(token, SHOWN_TOKEN_BYTES) + "\""; }
+
+// A plain decimal number within [low, high]; no sign, no spaces, no fraction.
+std::uint64_t number(std::string_view token, std::uint64_t low, std::uint64_t high, std::int64_t line,
+                     const char* what) {
+    if (token.empty() || !std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        throw ScriptError(line, std::string(what) + " is not a number: " + quoted(token));
+    std::uint64_t value = 0;
+    for (char c : token) {
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10)
+            throw ScriptError(line, std::string(what) + " out of range: " + printable(token, SHOWN_TOKEN_BYTES));
+        value = value * 10 + digit;
+    }
+    if (value < low || value > high)
+        throw ScriptError(line, std::string(what) + " out of range (" + std::to_string(low) + " to " +
+                                    std::to_string(high) + "): " + printable(token, SHOWN_TOKEN_BYTES));
+    return value;
+}
+
+bool same_word(std::string_view token, std::string_view word) {
+    return token.size() == word.size() && std::equal(token.begin(), token.end(), word.begin(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+           });
+}
+
+void set_key(HeldKeys& keys, std::string_view token, std::int64_t line) {
+    bool* slot = same_word(token, "up")      ? &keys.up
+                 : same_word(token, "down")  ? &keys.down
+                 : same_word(token, "left")  ? &keys.left
+                 : same_word(token, "right") ? &keys.right
+                 : same_word(token, "w")     ? &keys.w
+                 : same_word(token, "s")     ? &keys.s
+                 : same_word(token, "d")     ? &keys.d
+                 : same_word(token, "q")     ? &keys.q
+                 : same_word(token, "a")     ? &keys.a
+                                             : nullptr;
+    if (!slot) throw ScriptError(line, "unknown key " + quoted(token));
+    *slot = true;
+}
+
+void expect_count(const Tokens& tokens, std::size_t count, std::int64_t line) {
+    if (tokens.count < count) throw ScriptError(line, quoted(tokens[0]) + " needs a value");
+    if (tokens.count > count) throw ScriptError(line, "unexpected " + quoted(tokens[count]));
+}
+
+void expect_before_frames(const ScriptReader& reader, std::string_view word) {
+    if (reader.frames_started)
+        throw ScriptError(reader.line, "\"" + std::string(word) + "\" must come before the first frame line");
+}
+
+WindowSize window_size(const Tokens& tokens, std::int64_t line) {
+    expect_count(tokens, 3, line);
+    return {static_cast<int>(number(tokens[1], 1, MAX_WINDOW_SIDE, line, "window width")),
+            static_cast<int>(number(tokens[2], 1, MAX_WINDOW_SIDE, line, "window height"))};
+}
+
+bool same_frames(const FrameRun& a, const FrameRun& b) {
+    const HeldKeys& x = a.keys;
+    const HeldKeys& y = b.keys;
+    return a.dt_ms == b.dt_ms && x.up == y.up && x.down == y.down && x.left == y.left && x.right == y.right &&
+           x.w == y.w && x.s == y.s && x.d == y.d && x.q == y.q && x.a == y.a;
+}
+
+// The next line without its newline; false at the end of the input. A line
+// is never held whole beyond its bound, so a file without newlines costs no memory.
+bool read_line(ScriptReader& reader, std::string_view& line) {
+    std::istream& in = reader.in;
+    std::string& text = reader.text;
+    if (text.size() != MAX_SCRIPT_LINE + 1) text.assign(MAX_SCRIPT_LINE + 1, '\0');
+    if (!in.good()) return false;
+    in.getline(text.data(), static_cast<std::streamsize>(text.size()));
+    const auto count = static_cast<std::size_t>(in.gcount());
+    if (count == 0 && in.fail()) return false;
+    ++reader.line;
+    if (in.fail() && !in.eof())
+        throw ScriptError(reader.line, "line too long (over " + std::to_string(MAX_SCRIPT_LINE) + " bytes)");
+    // Unless the input ended, the newline was taken and counted too.
+    line = std::string_view(text.data(), in.eof() ? count : count - 1);
+    if (reader.line == 1 && line.starts_with(BYTE_ORDER_MARK)) line.remove_prefix(BYTE_ORDER_MARK.size());
+    return true;
+}
+
+// Reads statements up to the next frame line, which goes to `frames`;
+// resizes met on the way are appended to `resizes`. False at the end.
+bool read_frame_line(ScriptReader& reader, FrameRun& frames, std::vector<WindowSize>& resizes) {
+    std::string_view text;
+    while (read_line(reader, text)) {
+        const Tokens tokens = tokens_of(text);
+        if (tokens.count == 0) continue;
+        const std::string_view word = tokens[0];
+        const std::int64_t line = reader.line;
+        if (word == "dt") {
+            expect_count(tokens, 2, line);
+            reader.dt_ms = static_cast<int>(number(tokens[1], 1, MAX_DT_MS, line, "frame time"));
+        } else if (word == "target") {
+            expect_count(tokens, 2, line);
+            expect_before_frames(reader, word);
+            if (reader.target) throw ScriptError(line, "\"target\" given twice");
+            const auto target = number(tokens[1], 1000, 3000, line, "target altitude");
+            if (target % 100 != 0)
+                throw ScriptError(line, "target altitude is not a multiple of 100: " + printable(tokens[1], SHOWN_TOKEN_BYTES));
+            reader.target = static_cast<int>(target);
+        } else if (word == "seed") {
+            expect_count(tokens, 2, line);
+            expect_before_frames(reader, word);
+            if (reader.seed) throw ScriptError(line, "\"seed\" given twice");
+            reader.seed = number(tokens[1], 0, std::numeric_limits<std::uint64_t>::max(), line, "seed");
+        } else if (word == "window") {
+            const WindowSize size = window_size(tokens, line);
+            expect_before_frames(reader, word);
+            if (reader.window) throw ScriptError(line, "\"window\" given twice");
+            reader.window = size;
+        } else if (word == "resize") {
+            resizes.push_back(window_size(tokens, line));
+        } else if (word[0] >= '0' && word[0] <= '9') {
+            frames.frames = static_cast<std::int64_t>(number(word, 1, MAX_LINE_FRAMES, line, "frame count"));
+            frames.dt_ms = reader.dt_ms;
+            frames.keys = HeldKeys{};
+            if (tokens.count < 2) throw ScriptError(line, "no keys: write - for none");
+            bool none = false;
+            std::string_view keys = tokens.rest;
+            std::string_view key;
+            while (next_token(keys, key)) none = none || key == "-";
+            if (none && tokens.count > 2) throw ScriptError(line, "\"-\" cannot stand with keys");
+            keys = tokens.rest;
+            if (!none)
+                while (next_token(keys, key)) set_key(frames.keys, key, line);
+            reader.frames_started = true;
+            return true;
+        } else {
+            throw ScriptError(line, "unknown statement " + quoted(word));
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool read_run(ScriptReader& reader, FrameRun& run) {
+    if (!reader.has_next) {
+        reader.next_resizes.clear();
+        if (!read_frame_line(reader, reader.next, reader.next_resizes)) return false;
+    }
+    run = reader.next;
+    reader.resizes.swap(reader.next_resizes);
+    reader.next_resizes.clear();
+    reader.has_next = false;
+    while (read_frame_line(reader, reader.next, reader.next_resizes)) {
+        const bool fits = run.frames <= std::numeric_limits<std::int64_t>::max() - reader.next.frames;
+        if (reader.next_resizes.empty() && same_frames(run, reader.next) && fits) {
+            run.frames += reader.next.frames;
+            continue;
+        }
+        reader.has_next = true;
+        break;
+    }
+    return true;
+}
+
+FlightScript parse_script(std::istream& in) {
+    ScriptReader reader(in);
+    FlightScript script;
+    FrameRun run;
+    while (read_run(reader, run)) {
+        for (const WindowSize& size : reader.resizes) script.resizes.push_back({script.runs.size(), size});
+        script.runs.push_back(run);
+    }
+    script.target = reader.target;
+    script.seed = reader.seed;
+    script.window = reader.window;
+    return script;
+}

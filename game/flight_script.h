@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "game/controls.h"
+
+// A flight script (docs/flight-script.md): settings, then frame lines that
+// hold keys for a number of frames. Read by the replay tool and by the game.
+
+inline constexpr int DEFAULT_DT_MS = 17;
+inline constexpr int MAX_DT_MS = 10000;
+inline constexpr std::int64_t MAX_LINE_FRAMES = 10000000;
+inline constexpr int MAX_WINDOW_SIDE = 16384;       // pixels, for `window` and `resize`
+inline constexpr std::size_t MAX_SCRIPT_LINE = 4096;  // bytes, without the newline
+
+struct WindowSize {
+    int w = 0;
+    int h = 0;
+};
+
+// Frames with the same frame time and held keys, one after the other.
+struct FrameRun {
+    std::int64_t frames = 0;
+    int dt_ms = DEFAULT_DT_MS;
+    HeldKeys keys;
+};
+
+// A `resize` statement: delivered as a resize event of the first frame of run `run`.
+struct ScriptResize {
+    std::size_t run = 0;
+    WindowSize size;
+};
+
+// A whole script, held compactly: consecutive frame lines with the same frame
+// time and keys and no resize between them are one run.
+struct FlightScript {
+    std::optional<int> target;
+    std::optional<std::uint64_t> seed;
+    std::optional<WindowSize> window;
+    std::vector<FrameRun> runs;
+    std::vector<ScriptResize> resizes;  // in script order
+};
+
+// A script error at a line, reported as SCRIPT:LINE: message. Script text in
+// the message is already escaped and cut short.
+struct ScriptError : std::runtime_error {
+    ScriptError(std::int64_t line, const std::string& message) : std::runtime_error(message), line(line) {}
+    std::int64_t line;
+};
+
+// Reads a script run by run, in constant memory whatever its length.
+struct ScriptReader {
+    explicit ScriptReader(std::istream& in) : in(in) {}
+
+    std::istream& in;
+    std::int64_t line = 0;  // the last line read
+    // The settings, complete once the first run has been read.
+    std::optional<int> target;
+    std::optional<std::uint64_t> seed;
+    std::optional<WindowSize> window;
+    // The window sizes to apply, in order, before the first frame of the run just read.
+    std::vector<WindowSize> resizes;
+
+    // Read ahead to merge runs; kept between calls.
+    int dt_ms = DEFAULT_DT_MS;
+    bool frames_started = false;
+    bool has_next = false;
+    FrameRun next;
+    std::vector<WindowSize> next_resizes;
+    std::string text;
+};
+
+// The next run of frames, or false at the end of the script. Throws
+// ScriptError at the first bad line. A read error of the stream leaves
+// in.bad() set; the caller reports it.
+bool read_run(ScriptReader& reader, FrameRun& run);
+
+// The whole script; throws ScriptError at the first bad line.
+FlightScript parse_script(std::istream& in);

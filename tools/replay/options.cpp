@@ -1,0 +1,126 @@
+#include "tools/replay/options.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "game/printable.h"
+
+const char* const REPLAY_USAGE =
+    "usage: flightsim-replay [--summary] [--png DIR] [--every N] [--size WxH] SCRIPT\n"
+    "       flightsim-replay --help | --version";
+
+namespace {
+
+constexpr const char* ABOUT =
+    "Flies a flight script (SCRIPT is a path, or - for standard input) through the\n"
+    "game's own frame, without a window, and writes one CSV row per frame to\n"
+    "standard output. The format of scripts and rows: docs/flight-script.md.\n";
+
+constexpr const char* OPTIONS_HELP =
+    "Options:\n"
+    "  --summary      print an account of the flight instead of the CSV: take-off,\n"
+    "                 highest altitude and speed, objectives, touchdowns, the end and its cause\n"
+    "  --png DIR      also render frames into DIR/frame-NNNNNN.png (DIR is made when missing)\n"
+    "  --every N      with --png: every N-th frame (default 1), and always the last\n"
+    "  --size WxH     the window size frames are drawn at; wins over the script's\n"
+    "                 `window` statement (default: the script's, else 960x720)\n"
+    "  --help         print this help and exit\n"
+    "  --version      print the version and exit\n";
+
+constexpr const char* KEYS_HELP =
+    "Keys a frame line holds (any letter case; - for none):\n"
+    "  up / down      thrust up / down, reverse on the ground\n"
+    "  left / right   nose up / nose down\n"
+    "  w              gear      s  spoilers      d  wheel brakes\n"
+    "  q / a          flaps out / in\n";
+
+constexpr const char* STATUS_HELP =
+    "Exit status: 0 when the script ran to its end or the game ended; 1 on a\n"
+    "run-time failure (images missing, output that cannot be written); 2 on a\n"
+    "bad command line or a flight script that cannot be read or has an error.\n";
+
+constexpr long MAX_EVERY = 1000000000L;
+
+std::string quoted(std::string_view text) { return "\"" + printable(text, SHOWN_TOKEN_BYTES) + "\""; }
+
+long positive(std::string_view text, long max, const std::string& what) {
+    long value = 0;
+    bool digits = !text.empty();
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            digits = false;
+            break;
+        }
+        if (value > max) break;
+        value = value * 10 + (c - '0');
+    }
+    if (!digits) throw UsageError(what + " must be a positive whole number: " + quoted(text));
+    if (value < 1 || value > max)
+        throw UsageError(what + " out of range (1 to " + std::to_string(max) + "): " + quoted(text));
+    return value;
+}
+
+}  // namespace
+
+ReplayOptions parse_options(int argc, const char* const* argv) {
+    ReplayOptions options;
+    bool every_given = false;
+    std::optional<std::string> script;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        // --name=value is read as --name value.
+        std::optional<std::string_view> attached;
+        if (arg.starts_with("--"))
+            if (const auto equals = arg.find('='); equals != std::string_view::npos) {
+                attached = arg.substr(equals + 1);
+                arg = arg.substr(0, equals);
+            }
+        const auto value = [&]() -> std::string_view {
+            if (attached) return *attached;
+            if (i + 1 >= argc) throw UsageError(std::string(arg) + " needs a value");
+            return argv[++i];
+        };
+        const auto no_value = [&] {
+            if (attached) throw UsageError(std::string(arg) + " takes no value");
+        };
+
+        if (arg == "--help") {
+            no_value();
+            options.help = true;
+        } else if (arg == "--version") {
+            no_value();
+            options.version = true;
+        } else if (arg == "--summary") {
+            no_value();
+            options.summary = true;
+        } else if (arg == "--png") {
+            const std::string_view dir = value();
+            if (dir.empty()) throw UsageError("--png needs a folder");
+            options.png_dir = std::string(dir);
+        } else if (arg == "--every") {
+            options.every = positive(value(), MAX_EVERY, "--every");
+            every_given = true;
+        } else if (arg == "--size") {
+            const std::string_view size = value();
+            const auto x = size.find('x');
+            if (x == std::string_view::npos) throw UsageError("--size must be WIDTHxHEIGHT: " + quoted(size));
+            options.size = WindowSize{static_cast<int>(positive(size.substr(0, x), MAX_WINDOW_SIDE, "--size width")),
+                                      static_cast<int>(positive(size.substr(x + 1), MAX_WINDOW_SIDE, "--size height"))};
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw UsageError("unknown option " + quoted(argv[i]));
+        } else if (script) {
+            throw UsageError("only one flight script may be given");
+        } else {
+            script = std::string(arg);
+        }
+    }
+    if (options.help || options.version) return options;
+    if (!script) throw UsageError("no flight script given");
+    options.script = *script;
+    if (every_given && !options.png_dir) throw UsageError("--every needs --png");
+    return options;
+}
+
+std::string replay_help() {
+    return std::string(REPLAY_USAGE) + "\n\n" + ABOUT + "\n" + OPTIONS_HELP + "\n" + KEYS_HELP + "\n" + STATUS_HELP;
+}

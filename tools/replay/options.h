@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "game/flight_script.h"
+
+// The replay tool's command line.
+struct ReplayOptions {
+    bool help = false;
+    bool version = false;
+    bool summary = false;             // an account of the flight instead of the CSV
+    std::string script;               // a path, or - for standard input
+    std::optional<std::string> png_dir;
+    long every = 1;                   // every N-th frame, and the last
+    std::optional<WindowSize> size;   // wins over the script's `window`
+};
+
+// The window size of a replay when neither --size nor the script gives one.
+inline constexpr WindowSize DEFAULT_REPLAY_SIZE{960, 720};
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+extern const char* const REPLAY_USAGE;
+
+// Reads the arguments after the program name. Throws UsageError.
+ReplayOptions parse_options(int argc, const char* const* argv);
+
+// The whole --help text: usage, options, script keys, exit statuses.
+std::string replay_help();

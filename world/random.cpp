@@ -1,7 +1,7 @@
 #include "world/random.h"
 
-Random::Random(std::optional<std::uint64_t> seed)
-    : engine(seed ? *seed : (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}()) {}
+Random::Random(std::optional<std::uint64_t> given)
+    : seed(given ? *given : (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}()), engine(seed) {}
 
 std::int64_t Random::uniform(std::int64_t low, std::int64_t high) {
     // Rejection sampling keeps every value equally likely and, unlike the

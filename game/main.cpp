@@ -6,10 +6,12 @@
 #include <stdexcept>
 
 #include "game/asset_dir.h"
+#include "game/flight_recorder.h"
 #include "game/frame.h"
 #include "game/frame_limiter.h"
 #include "game/game_state.h"
 #include "game/options.h"
+#include "game/playback.h"
 #include "game/startup.h"
 
 namespace {
@@ -44,24 +46,62 @@ std::vector<WindowEvent>& poll_window_events(std::vector<WindowEvent>& events) {
     return events;
 }
 
-int play(const GameOptions& options) {
-    auto game = std::make_unique<Game>();
+// After a failure the frames flown so far are still worth keeping, without a closing state.
+void keep_flown_frames(FlightRecorder& recorder) {
+    if (!recorder.file || recorder.frames == 0) return;
     try {
+        finish_recording(recorder, std::nullopt);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "flightsim: %s\n", error.what());
+    }
+}
+
+// The frame loop of a flight flown with the keys, recorded when asked.
+void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder) {
+    std::vector<WindowEvent> events;
+    events.reserve(8);
+    while (game.run) {
+        const int dt_ms = limiter.tick();
+        poll_window_events(events);
+        const HeldKeys keys = read_keys();
+        const FrameResult result = run_frame(game, dt_ms, keys, events);
+        if (recorder) record_game_frame(*recorder, dt_ms, keys, events);
+        if (result == FrameResult::closed) break;
+    }
+}
+
+int play(const GameOptions& options, const std::optional<FlightScript>& script) {
+    auto game = std::make_unique<Game>();
+    FlightRecorder recorder;
+    try {
+        // Before anything else, so an unwritable path is said at once.
+        if (options.record) start_recording(recorder, *options.record);
         enter_asset_dir();
         StartOptions start;
-        start.seed = options.seed;
+        start.seed = script ? script->seed : options.seed;
+        if (script && script->window) {
+            start.size_from_desktop = false;
+            start.W = script->window->w;
+            start.H = script->window->h;
+        }
         start_up(*game, start);
         FrameLimiter limiter(FPS);
         finish_start_up(*game);
-        std::vector<WindowEvent> events;
-        events.reserve(8);
-        while (game->run) {
-            const int dt_ms = limiter.tick();
-            poll_window_events(events);
-            if (run_frame(*game, dt_ms, read_keys(), events) == FrameResult::closed) break;
+        if (script) {
+            // As in flightsim-replay: a scripted target replaces the drawn one.
+            if (script->target) game->objectives = make_objectives(*script->target);
+            play_script(*game, *script);
+        } else if (options.record) {
+            record_start(recorder, game->random.seed, game->objectives.target_altitude, static_cast<int>(game->W),
+                         static_cast<int>(game->H));
+            fly(*game, limiter, &recorder);
+            finish_recording(recorder, final_state(recorder, *game->plane, game->objectives, game->end));
+        } else {
+            fly(*game, limiter, nullptr);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "flightsim: %s\n", error.what());
+        keep_flown_frames(recorder);
         game.reset();
         shut_down_graphics();
         return 1;
@@ -91,5 +131,13 @@ int main(int argc, char** argv) {
         std::puts("flightsim " FLIGHTSIM_VERSION);
         return 0;
     }
-    return play(options);
+    // A script is read whole before any window opens, so a bad one is said at once.
+    std::optional<FlightScript> script;
+    try {
+        if (options.play) script = read_flight_script(*options.play);
+    } catch (const UnreadableScript& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 2;
+    }
+    return play(options, script);
 }

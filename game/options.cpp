@@ -4,12 +4,17 @@
 
 #include "game/printable.h"
 
-const char* const GAME_USAGE = "usage: flightsim [--seed N] [--help] [--version]";
+const char* const GAME_USAGE = "usage: flightsim [--record FILE | --play FILE] [--seed N] [--help] [--version]";
 
 namespace {
 
 constexpr const char* OPTIONS_HELP =
     "Options:\n"
+    "  --record FILE  write the flight to FILE as a flight script (seed, target,\n"
+    "                 window size, frame times, held keys, resizes), to watch it\n"
+    "                 again with --play or replay it with flightsim-replay\n"
+    "  --play FILE    fly the flight script FILE in the window at its recorded pace;\n"
+    "                 the keys do nothing, closing the window ends it\n"
     "  --seed N       seed the random source (clouds, target altitude) with N,\n"
     "                 0 to 18446744073709551615; by default a fresh seed each run\n"
     "  --help         print this help and exit\n"
@@ -78,12 +83,26 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
             options.seed = whole_number(text);
             if (!options.seed)
                 throw OptionError("--seed must be a whole number from 0 to 18446744073709551615: " + quoted(text));
+        } else if (arg == "--record") {
+            if (options.record) throw OptionError("--record given twice");
+            const std::string_view path = value();
+            if (path.empty()) throw OptionError("--record needs a file name");
+            options.record = std::string(path);
+        } else if (arg == "--play") {
+            if (options.play) throw OptionError("--play given twice");
+            const std::string_view path = value();
+            if (path.empty()) throw OptionError("--play needs a file name");
+            options.play = std::string(path);
         } else if (arg.starts_with("-")) {
             throw OptionError("unknown option " + quoted(argv[i]));
         } else {
             throw OptionError("unexpected argument " + quoted(arg));
         }
     }
+    if (options.help || options.version) return options;
+    // A script brings its own seed, and watching it is not a flight to record.
+    if (options.play && options.record) throw OptionError("--play and --record cannot be used together");
+    if (options.play && options.seed) throw OptionError("--play takes the seed from the script, not from --seed");
     return options;
 }
 

@@ -10,6 +10,8 @@ struct GameOptions {
     bool help = false;
     bool version = false;
     std::optional<std::uint64_t> seed;  // the random source's seed; fresh when absent
+    std::optional<std::string> record;  // write the flight to this flight script
+    std::optional<std::string> play;    // fly this flight script instead of the keys
 };
 
 // A command line the game cannot follow; the message is one line.

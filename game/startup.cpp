@@ -50,13 +50,18 @@ void start_display() {
     throw std::runtime_error("no display: the game needs a desktop to open its window on");
 }
 
-void open_window(Game& game) {
+void open_window(Game& game, const StartOptions& options) {
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) fail("cannot start the graphics layer");
     start_display();
-    SDL_DisplayMode desktop;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) fail("cannot read the desktop size");
-    game.W = desktop.w / 2.0;
-    game.H = desktop.h * 2.0 / 3.0;
+    if (options.size_from_desktop) {
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) fail("cannot read the desktop size");
+        game.W = desktop.w / 2.0;
+        game.H = desktop.h * 2.0 / 3.0;
+    } else {
+        game.W = options.W;
+        game.H = options.H;
+    }
     Display& d = game.display;
     d.window = SDL_CreateWindow(CAPTION, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 static_cast<int>(game.W), static_cast<int>(game.H), SDL_WINDOW_RESIZABLE);
@@ -83,7 +88,7 @@ void start_up(Game& game, const StartOptions& options) {
     game.drawing = options.window || options.draw;
     game.random = Random(options.seed);
     if (options.window) {
-        open_window(game);
+        open_window(game, options);
     } else {
         game.W = options.W;
         game.H = options.H;

@@ -11,8 +11,9 @@ struct Game;
 struct StartOptions {
     bool window = true;
     bool draw = true;
-    double W = 960;  // headless window size
+    double W = 960;  // headless window size; a window's too, when not from the desktop
     double H = 720;
+    bool size_from_desktop = true;  // a window sized from the desktop, as the game always is
     std::optional<std::uint64_t> seed;
 };
 

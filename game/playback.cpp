@@ -1,0 +1,82 @@
+#include "game/playback.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "game/frame.h"
+#include "game/game_state.h"
+#include "game/printable.h"
+
+namespace {
+
+std::string cannot(const char* what, const std::string& name, int error) {
+    return std::string("flightsim: cannot ") + what + " the flight script \"" + printable(name) +
+           "\": " + (error ? std::strerror(error) : "unknown error");
+}
+
+// Only a close request counts; the window's own resize events are not the
+// recording's, and keys act through the script.
+bool close_requested() {
+    SDL_Event event;
+    bool close = false;
+    while (SDL_PollEvent(&event))
+        if (event.type == SDL_QUIT) close = true;
+    return close;
+}
+
+// Waits until `due` (SDL ticks); a frame that comes late moves the schedule
+// instead of being made up for by a burst of short ones.
+void wait_until(std::uint64_t& due, int dt_ms) {
+    const std::uint64_t now = SDL_GetTicks64();
+    if (now < due)
+        SDL_Delay(static_cast<Uint32>(due - now));
+    else if (now > due + static_cast<std::uint64_t>(dt_ms))
+        due = now;
+}
+
+}  // namespace
+
+FlightScript read_flight_script(const std::string& name) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(name, ignored)) throw UnreadableScript(cannot("open", name, EISDIR));
+    errno = 0;
+    std::ifstream file(name, std::ios::binary);
+    if (!file) throw UnreadableScript(cannot("open", name, errno));
+    FlightScript script;
+    try {
+        script = parse_script(file);
+    } catch (const ScriptError& error) {
+        throw UnreadableScript(printable(name) + ":" + std::to_string(error.line) + ": " + error.what());
+    }
+    if (file.bad()) throw UnreadableScript(cannot("read", name, errno));
+    return script;
+}
+
+void play_script(Game& game, const FlightScript& script) {
+    // The window keeps the sizes the script gives it.
+    SDL_SetWindowResizable(game.display.window, SDL_FALSE);
+    std::vector<WindowEvent> events;
+    events.reserve(8);
+    std::size_t next_resize = 0;
+    std::uint64_t due = SDL_GetTicks64();
+    for (std::size_t r = 0; r < script.runs.size(); ++r) {
+        const FrameRun& run = script.runs[r];
+        for (std::int64_t n = 0; n < run.frames; ++n) {
+            due += static_cast<std::uint64_t>(run.dt_ms);
+            wait_until(due, run.dt_ms);
+            if (close_requested()) return;
+            events.clear();
+            for (; n == 0 && next_resize < script.resizes.size() && script.resizes[next_resize].run == r; ++next_resize) {
+                const WindowSize size = script.resizes[next_resize].size;
+                SDL_SetWindowSize(game.display.window, size.w, size.h);
+                events.push_back({WindowEvent::Kind::resize, size.w, size.h});
+            }
+            if (run_frame(game, run.dt_ms, run.keys, events) != FrameResult::running) return;
+        }
+    }
+}

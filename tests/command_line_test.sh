@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game's command line with no desktop at all: --help and --version answer
-# without one, and a bad option is refused before the display is looked for.
+# without one, and a bad option, a bad script for --play and an unwritable
+# recording are refused before the display is looked for.
 # Usage: command_line_test.sh FLIGHTSIM_BINARY VERSION
 set -u
 game=$1
@@ -32,6 +33,25 @@ status=$?
     [ "$(head -1 "$work/err")" = 'flightsim: unknown option "--no-such-option"' ] &&
     tail -1 "$work/err" | grep -q '^usage: flightsim'
 check "an unknown option gives one line and the usage on stderr, status 2" $?
+
+printf 'seed 1\n10 up\n\n5 up sideways\n' >"$work/bad.flight"
+run --play "$work/bad.flight"
+status=$?
+[ "$status" = 2 ] && [ ! -s "$work/out" ] &&
+    [ "$(cat "$work/err")" = "$work/bad.flight:4: unknown key \"sideways\"" ]
+check "--play with a bad script gives SCRIPT:LINE: message and status 2, no window" $?
+
+run --play "$work/missing.flight"
+status=$?
+[ "$status" = 2 ] && [ "$(wc -l <"$work/err")" = 1 ] && grep -q 'cannot open the flight script' "$work/err"
+check "--play with a missing script gives one line and status 2" $?
+
+run --record "$work/no/such/folder/flight.flight"
+status=$?
+[ "$status" = 1 ] && [ "$(cat "$work/err")" = \
+    "flightsim: cannot write the recording \"$work/no/such/folder/flight.flight\": No such file or directory" ] &&
+    [ -z "$(ls "$work/no" 2>/dev/null)" ]
+check "--record to an unwritable place gives one line and status 1 at once" $?
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

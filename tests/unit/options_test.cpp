@@ -19,6 +19,8 @@ struct Accepted {
     bool help;
     bool version;
     std::optional<std::uint64_t> seed;
+    std::optional<std::string> record = std::nullopt;
+    std::optional<std::string> play = std::nullopt;
 };
 
 TEST(GameOptions, Accepted) {
@@ -30,6 +32,11 @@ TEST(GameOptions, Accepted) {
         {{"--seed=42"}, false, false, 42},
         {{"--seed", "18446744073709551615"}, false, false, UINT64_MAX},
         {{"--version", "--seed", "7", "--help"}, true, true, 7},
+        {{"--record", "my flight.flight", "--seed", "3"}, false, false, 3, "my flight.flight"},
+        {{"--record=-x"}, false, false, std::nullopt, "-x"},
+        {{"--play", "rec.flight"}, false, false, std::nullopt, std::nullopt, "rec.flight"},
+        // --help wins over a command line it would refuse.
+        {{"--play", "a", "--record", "b", "--help"}, true, false, std::nullopt, "b", "a"},
     };
     for (const Accepted& c : cases) {
         std::string line;
@@ -39,6 +46,8 @@ TEST(GameOptions, Accepted) {
         EXPECT_EQ(o.help, c.help);
         EXPECT_EQ(o.version, c.version);
         EXPECT_EQ(o.seed, c.seed);
+        EXPECT_EQ(o.record, c.record);
+        EXPECT_EQ(o.play, c.play);
     }
 }
 
@@ -60,6 +69,12 @@ TEST(GameOptions, RefusedWithOneLine) {
         {{"--seed="}, "--seed must be a whole number from 0 to 18446744073709551615: \"\""},
         {{"--seed", "1", "--seed", "1"}, "--seed given twice"},
         {{"--help=yes"}, "--help takes no value"},
+        {{"--record"}, "--record needs a value"},
+        {{"--record="}, "--record needs a file name"},
+        {{"--record", "a", "--record", "b"}, "--record given twice"},
+        {{"--play", "a", "--play", "b"}, "--play given twice"},
+        {{"--play", "a", "--record", "b"}, "--play and --record cannot be used together"},
+        {{"--seed", "1", "--play", "a"}, "--play takes the seed from the script, not from --seed"},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.message);
@@ -75,7 +90,7 @@ TEST(GameOptions, RefusedWithOneLine) {
 TEST(GameOptions, HelpNamesEveryOptionAndTheFlyingKeys) {
     const std::string help = game_help();
     EXPECT_EQ(help.rfind(GAME_USAGE, 0), 0u);
-    for (const char* word : {"--seed N", "--help", "--version", "Up / Down", "Left / Right", "W ", "S ", "D ",
+    for (const char* word : {"--record FILE", "--play FILE", "--seed N", "--help", "--version", "Up / Down", "Left / Right", "W ", "S ", "D ",
                              "Q / A", "Exit status"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }

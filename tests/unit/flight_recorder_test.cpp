@@ -1,0 +1,242 @@
+// A recording is a flight script: flown frames and resizes go in, and the
+// shared parser gives back the same frames, frame for frame.
+#include "game/flight_recorder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/flight_script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "flightsim-recorder-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(path)) names.push_back(entry.path().filename().string());
+        return names;
+    }
+    fs::path path;
+};
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+HeldKeys keys(const std::string& letters) {
+    HeldKeys k;
+    for (char c : letters) {
+        if (c == 'u') k.up = true;
+        if (c == 'd') k.down = true;
+        if (c == 'l') k.left = true;
+        if (c == 'r') k.right = true;
+        if (c == 'w') k.w = true;
+        if (c == 's') k.s = true;
+        if (c == 'b') k.d = true;  // the brakes key
+        if (c == 'q') k.q = true;
+        if (c == 'a') k.a = true;
+    }
+    return k;
+}
+
+bool same(const HeldKeys& a, const HeldKeys& b) {
+    return a.up == b.up && a.down == b.down && a.left == b.left && a.right == b.right && a.w == b.w && a.s == b.s &&
+           a.d == b.d && a.q == b.q && a.a == b.a;
+}
+
+// One frame as flown: its frame time, its keys, and the resizes just before it.
+struct Flown {
+    int dt_ms;
+    HeldKeys keys;
+    std::vector<WindowSize> resizes;
+};
+
+// The frames a parsed script flies, one entry per frame.
+std::vector<Flown> frames_of(const FlightScript& script) {
+    std::vector<Flown> frames;
+    std::size_t next_resize = 0;
+    for (std::size_t r = 0; r < script.runs.size(); ++r)
+        for (std::int64_t n = 0; n < script.runs[r].frames; ++n) {
+            Flown f{script.runs[r].dt_ms, script.runs[r].keys, {}};
+            for (; n == 0 && next_resize < script.resizes.size() && script.resizes[next_resize].run == r; ++next_resize)
+                f.resizes.push_back(script.resizes[next_resize].size);
+            frames.push_back(f);
+        }
+    return frames;
+}
+
+FlightScript parse_file(const fs::path& path) {
+    std::ifstream in(path);
+    return parse_script(in);
+}
+
+TEST(FlightRecorder, WritesMergedRunsAsAFlightScript) {
+    TempDir dir;
+    const fs::path path = dir.path / "flight.flight";
+    {
+        FlightRecorder recorder;
+        start_recording(recorder, path.string());
+        record_start(recorder, 18446744073709551615u, 2300, 1280, 682);
+        for (int i = 0; i < 3; ++i) record_frame(recorder, 17, keys("uq"));
+        record_frame(recorder, 16, keys("uq"));
+        record_frame(recorder, 16, keys(""));
+        record_resize(recorder, 800, 600);
+        record_frame(recorder, 16, keys(""));
+        record_frame(recorder, 16, keys("lrwsbqad"));
+        finish_recording(recorder, std::string("the end"));
+    }
+    const std::string text = read_file(path);
+    // The first line is a comment naming the program; the rest is exact.
+    const std::string body = text.substr(text.find('\n') + 1);
+    EXPECT_EQ(text.rfind("# ", 0), 0u);
+    EXPECT_EQ(body,
+              "seed 18446744073709551615\ntarget 2300\nwindow 1280 682\n"
+              "dt 17\n3 up q\ndt 16\n1 up q\n1 -\nresize 800 600\n1 -\n1 down left right w s d q a\n# the end\n");
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"flight.flight"});
+}
+
+TEST(FlightRecorder, AFlightReadsBackFrameForFrame) {
+    // A flight with long runs, frame-time jitter, key changes and resizes, one
+    // of them before the first frame and two before the same frame.
+    std::vector<Flown> flown;
+    const char* key_sets[] = {"", "u", "uq", "l", "r", "w", "s", "b", "a", "ud"};
+    for (int i = 0; i < 5000; ++i) {
+        Flown f{i % 3 == 0 ? 16 : 17, keys(key_sets[(i / 97) % 10]), {}};
+        if (i == 0) f.resizes = {{1000, 700}};
+        if (i == 1234) f.resizes = {{800, 600}, {640, 480}};
+        if (i == 4000) f.resizes = {{1, 1}};
+        if (i > 4500) f.dt_ms = 40 + i % 2;
+        flown.push_back(f);
+    }
+    TempDir dir;
+    const fs::path path = dir.path / "long.flight";
+    FlightRecorder recorder;
+    start_recording(recorder, path.string());
+    record_start(recorder, 7, 1000, 960, 720);
+    for (const Flown& f : flown) {
+        for (const WindowSize& size : f.resizes) record_resize(recorder, size.w, size.h);
+        record_frame(recorder, f.dt_ms, f.keys);
+    }
+    EXPECT_EQ(recorder.frames, 5000);
+    finish_recording(recorder, std::nullopt);
+
+    const FlightScript script = parse_file(path);
+    EXPECT_EQ(script.seed, 7u);
+    EXPECT_EQ(script.target, 1000);
+    ASSERT_TRUE(script.window);
+    EXPECT_EQ(script.window->w, 960);
+    EXPECT_EQ(script.window->h, 720);
+    const std::vector<Flown> read = frames_of(script);
+    ASSERT_EQ(read.size(), flown.size());
+    for (std::size_t i = 0; i < flown.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i + 1));
+        EXPECT_EQ(read[i].dt_ms, flown[i].dt_ms);
+        EXPECT_TRUE(same(read[i].keys, flown[i].keys));
+        ASSERT_EQ(read[i].resizes.size(), flown[i].resizes.size());
+        for (std::size_t n = 0; n < flown[i].resizes.size(); ++n) {
+            EXPECT_EQ(read[i].resizes[n].w, flown[i].resizes[n].w);
+            EXPECT_EQ(read[i].resizes[n].h, flown[i].resizes[n].h);
+        }
+    }
+    // Merged: one frame line per change of frame time or keys, none more.
+    std::size_t changes = 1;
+    for (std::size_t i = 1; i < flown.size(); ++i)
+        if (flown[i].dt_ms != flown[i - 1].dt_ms || !same(flown[i].keys, flown[i - 1].keys) ||
+            !flown[i].resizes.empty())
+            ++changes;
+    const std::string text = read_file(path);
+    std::size_t frame_lines = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) ++frame_lines;
+    EXPECT_EQ(frame_lines, changes);
+}
+
+TEST(FlightRecorder, GameFramesSkipAClosedFrameAndEmptyResizes) {
+    TempDir dir;
+    const fs::path path = dir.path / "closed.flight";
+    FlightRecorder recorder;
+    start_recording(recorder, path.string());
+    record_start(recorder, 1, 1000, 960, 720);
+    using Kind = WindowEvent::Kind;
+    record_game_frame(recorder, 17, keys("u"), {});
+    // A minimised window reports 0 x 0, which the game does not apply.
+    record_game_frame(recorder, 17, keys("u"), {{Kind::resize, 0, 0}, {Kind::resize, 900, 0}});
+    record_game_frame(recorder, 17, keys("u"), {{Kind::resize, 700, 500}});
+    // The close request ends the frame before its flight step: nothing to replay.
+    record_game_frame(recorder, 33, keys("d"), {{Kind::resize, 640, 480}, {Kind::close}});
+    EXPECT_EQ(recorder.frames, 3);
+    finish_recording(recorder, std::nullopt);
+    const FlightScript script = parse_file(path);
+    const std::vector<Flown> read = frames_of(script);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_TRUE(read[1].resizes.empty());
+    ASSERT_EQ(read[2].resizes.size(), 1u);
+    EXPECT_EQ(read[2].resizes[0].w, 700);
+    for (const Flown& f : read) EXPECT_TRUE(same(f.keys, keys("u")));
+}
+
+TEST(FlightRecorder, AnUnwritablePlaceIsRefusedAtTheStart) {
+    TempDir dir;
+    fs::create_directory(dir.path / "folder");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {(dir.path / "missing" / "x.flight").string(), "No such file or directory"},
+        {(dir.path / "folder").string(), "Is a directory"},
+    };
+    for (const auto& [path, why] : cases) {
+        SCOPED_TRACE(path);
+        FlightRecorder recorder;
+        try {
+            start_recording(recorder, path);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), "cannot write the recording \"" + path + "\": " + why);
+        }
+    }
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"folder"});
+}
+
+TEST(FlightRecorder, AnUnfinishedRecordingLeavesNoFileAndAFinishedOneReplacesTheOld) {
+    TempDir dir;
+    const fs::path path = dir.path / "flight.flight";
+    {
+        std::ofstream old(path);
+        old << "old\n";
+    }
+    {
+        FlightRecorder recorder;
+        start_recording(recorder, path.string());
+        record_start(recorder, 1, 1000, 960, 720);
+        record_frame(recorder, 17, keys("u"));
+        EXPECT_EQ(dir.files().size(), 2u);  // the old file and the one being written
+    }
+    EXPECT_EQ(read_file(path), "old\n");
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"flight.flight"});
+    FlightRecorder recorder;
+    start_recording(recorder, path.string());
+    record_start(recorder, 1, 1000, 960, 720);
+    record_frame(recorder, 17, keys("u"));
+    finish_recording(recorder, std::nullopt);
+    EXPECT_EQ(parse_file(path).runs.size(), 1u);
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"flight.flight"});
+}
+
+}  // namespace

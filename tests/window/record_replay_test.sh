@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# A flight flown in the real window under Xvfb, recorded with --record, flies
+# again with flightsim-replay to the very state the game ended in, and plays
+# again in the window with --play to the same end screen.
+#
+# Flight 1: thrust held with xdotool, a resize to 800x600, then the nose held
+# up until the tail strikes; the end screen is dismissed with a click.
+# Flight 2: thrust held, ended by SIGTERM in the middle of the flight.
+# The game writes its own last state (the CSV row flightsim-replay writes for
+# that frame) as the recording's closing comment; the replay's last row must
+# equal it, end included.
+#
+# Usage: record_replay_test.sh FLIGHTSIM_BINARY REPLAY_BINARY
+set -u
+
+GAME=$(realpath "$1")
+REPLAY=$(realpath "$2")
+HERE=$(cd "$(dirname "$0")" && pwd)
+SHOT="python3 $HERE/shot.py"
+CAPTION="2D Flight simulator"
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+GAME_PID=""
+WIN=""
+passed=0
+failed=0
+
+stop_game() {
+    if [ -n "$GAME_PID" ]; then
+        timeout 5 xdotool keyup Up keyup Left 2>/dev/null
+        kill -KILL "$GAME_PID" 2>/dev/null
+        wait "$GAME_PID" 2>/dev/null
+        GAME_PID=""
+    fi
+}
+
+cleanup() {
+    stop_game
+    if [ -n "$XVFB_PID" ]; then
+        kill -TERM "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+    fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+pass() { passed=$((passed + 1)); echo "PASS: $1"; }
+fail() { failed=$((failed + 1)); echo "FAIL: $1${2:+: $2}"; }
+
+start_xvfb() {
+    local n tries
+    for n in $(seq 90 140); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+        XVFB_PID=$!
+        for tries in $(seq 50); do
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            if DISPLAY=":$n" timeout 5 xdpyinfo >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                return 0
+            fi
+            sleep 0.1
+        done
+        kill -TERM "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=""
+    done
+    return 1
+}
+
+# Starts the game with the given options and finds its window.
+start_game() {
+    "$GAME" "$@" >"$WORK/game.out" 2>"$WORK/game.err" &
+    GAME_PID=$!
+    WIN=$(timeout 15 xdotool search --sync --onlyvisible --pid "$GAME_PID" --name "$CAPTION" 2>/dev/null | head -1)
+    [ -n "$WIN" ]
+}
+
+alive() { [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; }
+
+# Waits up to $1 seconds for the game to end; sets STATUS.
+wait_for_exit() {
+    local step
+    STATUS=""
+    for step in $(seq $(($1 * 20))); do
+        if ! alive; then
+            wait "$GAME_PID"
+            STATUS=$?
+            GAME_PID=""
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+screenshot() { timeout 10 import -window "$WIN" "$1" 2>/dev/null; }
+
+# White pixels where the end screen's title stands in a W x H window.
+title_white() { $SHOT white "$1" $(($2 / 4)) $(($3 / 2)) $(($2 * 3 / 4)) $(($3 / 2 + $3 / 8)); }
+
+# Waits up to 25 s for the end screen of a W x H window; its picture is left in $3.
+wait_for_end_screen() {
+    local w=$1 h=$2 shot=$3 before second
+    screenshot "$WORK/before.png" || return 1
+    before=$(title_white "$WORK/before.png" "$w" "$h")
+    for second in $(seq 50); do
+        sleep 0.5
+        alive || return 1
+        screenshot "$shot" || continue
+        [ "$(title_white "$shot" "$w" "$h")" -gt $((before + 1500)) ] && return 0
+    done
+    return 1
+}
+
+closing_row() { sed -n 's/^# final state: //p' "$1" | tail -1; }
+
+# The recording replays to the game's own last state.
+check_replay() {
+    local recording=$1 what=$2 expected_end=$3 row last
+    row=$(closing_row "$recording")
+    last=$("$REPLAY" "$recording" 2>"$WORK/replay.err" | tail -1)
+    if [ -z "$row" ]; then
+        fail "$what" "the recording has no closing state"
+    elif [ "$row" != "$last" ]; then
+        fail "$what" "the game ended at
+  $row
+but the replay at
+  $last"
+    elif [ "${row##*,}" != "$expected_end" ]; then
+        fail "$what" "the game's end is \"${row##*,}\", not \"$expected_end\""
+    else
+        pass "$what (frame ${row%%,*}, end \"${row##*,}\")"
+    fi
+}
+
+if ! start_xvfb; then
+    echo "FAIL: no X display could be started"
+    echo "0 passed, 1 failed"
+    exit 1
+fi
+
+# 1. Thrust, a resize, a tail strike, a click.
+CRASH="$WORK/crash.flight"
+if start_game --record "$CRASH"; then
+    timeout 5 xdotool mousemove --window "$WIN" 400 100
+    timeout 5 xdotool keydown Up; sleep 1.5; timeout 5 xdotool keyup Up
+    timeout 5 xdotool windowsize "$WIN" 800 600
+    sleep 0.5
+    timeout 5 xdotool mousemove --window "$WIN" 400 100
+    timeout 5 xdotool keydown Left
+    if wait_for_end_screen 800 600 "$WORK/live-end.png"; then
+        timeout 5 xdotool keyup Left
+        timeout 5 xdotool mousemove --window "$WIN" 100 200 click 1
+        if wait_for_exit 10 && [ "$STATUS" = 0 ]; then
+            pass "a recorded flight ends on its end screen with a click, status 0"
+        else
+            fail "recorded flight" "status ${STATUS:-none}: $(cat "$WORK/game.err")"
+        fi
+    else
+        fail "recorded flight" "no end screen seen"
+    fi
+    stop_game
+else
+    fail "recorded flight" "no window appeared"
+fi
+
+leftovers=$(find "$WORK" -name '*.tmp' | wc -l)
+if [ -f "$CRASH" ] && [ "$leftovers" = 0 ] && grep -qx 'window 960 720' "$CRASH" && grep -qx 'resize 800 600' "$CRASH" &&
+    grep -qE '^[0-9]+ up$' "$CRASH" && grep -qE '^[0-9]+ left$' "$CRASH" && grep -qE '^seed [0-9]+$' "$CRASH"; then
+    pass "the recording names the seed, the window, the keys and the resize, and no temporary file is left"
+else
+    fail "recording contents" "$(head -c 600 "$CRASH" 2>/dev/null), $leftovers temporary files"
+fi
+check_replay "$CRASH" "flightsim-replay flies the recording to the game's own last state" crashed
+
+# 2. --play shows the same flight: the same end screen, at the recorded size.
+if [ -f "$CRASH" ] && start_game --play "$CRASH"; then
+    timeout 5 xdotool mousemove --window "$WIN" 400 100
+    # The player's keys do nothing in a played flight.
+    timeout 5 xdotool keydown Right; sleep 1; timeout 5 xdotool keyup Right
+    if wait_for_end_screen 800 600 "$WORK/play-end.png"; then
+        same=$($SHOT same "$WORK/play-end.png" "$WORK/live-end.png" 0 0 800 600 2>/dev/null || echo 0)
+        if awk "BEGIN { exit !($same >= 0.99) }"; then
+            pass "--play reaches the live flight's end screen (share of equal pixels: $same)"
+        else
+            fail "--play end screen" "share of equal pixels with the live one: $same"
+        fi
+        timeout 5 xdotool mousemove --window "$WIN" 100 200 click 1
+        if wait_for_exit 10 && [ "$STATUS" = 0 ]; then pass "a click ends the played flight, status 0"
+        else fail "played flight's end" "status ${STATUS:-none}"; fi
+    else
+        fail "--play end screen" "no end screen seen"
+    fi
+    stop_game
+else
+    fail "--play" "no recording or no window"
+fi
+
+# 3. SIGTERM in flight still leaves a whole recording.
+TERM_REC="$WORK/term.flight"
+if start_game --record "$TERM_REC" --seed 42; then
+    timeout 5 xdotool mousemove --window "$WIN" 400 100
+    timeout 5 xdotool keydown Up; sleep 2
+    kill -TERM "$GAME_PID"
+    timeout 5 xdotool keyup Up
+    if wait_for_exit 10 && [ "$STATUS" = 0 ]; then pass "SIGTERM in a recorded flight ends it with status 0"
+    else fail "SIGTERM" "status ${STATUS:-none}"; fi
+    stop_game
+else
+    fail "SIGTERM" "no window appeared"
+fi
+if grep -qx 'seed 42' "$TERM_REC" 2>/dev/null; then
+    check_replay "$TERM_REC" "a flight ended by SIGTERM replays to the game's own last state" ""
+else
+    fail "SIGTERM recording" "no recording with seed 42"
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]

@@ -85,6 +85,12 @@ void record_start(FlightRecorder& recorder, std::uint64_t seed, int target_altit
 }
 
 void record_frame(FlightRecorder& recorder, int dt_ms, const HeldKeys& keys) {
+    if (recorder.cut_short) return;
+    if (dt_ms < 1 || dt_ms > MAX_DT_MS) {
+        write_run(recorder);
+        recorder.cut_short = true;
+        return;
+    }
     if (recorder.run_frames > 0 &&
         (dt_ms != recorder.run_dt_ms || !same_keys(keys, recorder.run_keys) || recorder.run_frames == MAX_LINE_FRAMES))
         write_run(recorder);
@@ -97,6 +103,7 @@ void record_frame(FlightRecorder& recorder, int dt_ms, const HeldKeys& keys) {
 }
 
 void record_resize(FlightRecorder& recorder, int w, int h) {
+    if (recorder.cut_short) return;
     write_run(recorder);
     std::fprintf(recorder.file, "resize %d %d\n", w, h);
 }
@@ -113,6 +120,9 @@ void record_game_frame(FlightRecorder& recorder, int dt_ms, const HeldKeys& keys
 
 std::string final_state(const FlightRecorder& recorder, const Plane& plane, const Objectives& objectives,
                         GameEnd end) {
+    if (recorder.cut_short)
+        return "cut short after frame " + std::to_string(recorder.frames) +
+               ": the next frame took longer than a flight script can say";
     std::string row = "final state: ";
     append_csv_row(row, recorder.frames, recorder.run_dt_ms / 1000.0, plane, objectives.met, end);
     return row;

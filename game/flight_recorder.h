@@ -27,6 +27,9 @@ struct FlightRecorder {
     std::FILE* file = nullptr;
     std::string shown_path;  // as given, for messages
     long frames = 0;         // frames recorded so far
+    // A frame time the script format cannot hold (a stall of over 10 s, a
+    // stopped process) ends the recording there, so what came before replays.
+    bool cut_short = false;
 
     // The run of identical frames not written yet.
     long run_frames = 0;
@@ -43,7 +46,8 @@ void start_recording(FlightRecorder& recorder, const std::string& path);
 // window size in whole pixels. Before the first frame.
 void record_start(FlightRecorder& recorder, std::uint64_t seed, int target_altitude, int width, int height);
 
-// One flown frame: its frame time and the keys it was flown with.
+// One flown frame: its frame time and the keys it was flown with. Frames
+// after one whose frame time a script cannot hold are not recorded.
 void record_frame(FlightRecorder& recorder, int dt_ms, const HeldKeys& keys);
 
 // A window resize to w x h pixels, applied in the frame recorded next.
@@ -55,7 +59,8 @@ void record_game_frame(FlightRecorder& recorder, int dt_ms, const HeldKeys& keys
                        const std::vector<WindowEvent>& events);
 
 // The closing comment: the last recorded frame's CSV row, as flightsim-replay
-// writes it for this recording, so a replay can be checked against the game.
+// writes it for this recording, so a replay can be checked against the game;
+// for a recording cut short, a line that says so.
 std::string final_state(const FlightRecorder& recorder, const Plane& plane, const Objectives& objectives,
                         GameEnd end);
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "flight/plane.h"
 #include "game/flight_script.h"
 
 namespace fs = std::filesystem;
@@ -192,6 +193,30 @@ TEST(FlightRecorder, GameFramesSkipAClosedFrameAndEmptyResizes) {
     ASSERT_EQ(read[2].resizes.size(), 1u);
     EXPECT_EQ(read[2].resizes[0].w, 700);
     for (const Flown& f : read) EXPECT_TRUE(same(f.keys, keys("u")));
+}
+
+TEST(FlightRecorder, AFrameTooLongForAScriptEndsTheRecordingThere) {
+    // The game takes the frame time as measured; after the process was
+    // stopped for a minute a frame lasts a minute, which no script line holds.
+    TempDir dir;
+    const fs::path path = dir.path / "stalled.flight";
+    FlightRecorder recorder;
+    start_recording(recorder, path.string());
+    record_start(recorder, 1, 1000, 960, 720);
+    record_frame(recorder, 17, keys("u"));
+    record_frame(recorder, 10000, keys("u"));
+    record_frame(recorder, 60123, keys("u"));
+    record_resize(recorder, 800, 600);
+    record_frame(recorder, 17, keys("u"));
+    finish_recording(recorder, final_state(recorder, Plane(960), Objectives{}, GameEnd::none));
+    const FlightScript script = parse_file(path);
+    const std::vector<Flown> read = frames_of(script);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1].dt_ms, 10000);
+    EXPECT_TRUE(script.resizes.empty());
+    const std::string text = read_file(path);
+    EXPECT_NE(text.find("\n# cut short after frame 2"), std::string::npos) << text;
+    EXPECT_EQ(text.find("final state"), std::string::npos);
 }
 
 TEST(FlightRecorder, AnUnwritablePlaceIsRefusedAtTheStart) {

@@ -18,6 +18,7 @@
 #include "game/game_state.h"
 #include "game/printable.h"
 #include "game/startup.h"
+#include "tools/replay/airports.h"
 #include "tools/replay/options.h"
 
 namespace {
@@ -239,6 +240,11 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::puts("flightsim-replay " FLIGHTSIM_VERSION);
         return std::fflush(stdout) == 0 ? 0 : FAILURE_STATUS;
+    }
+    if (options.airports) {
+        if (write_airports(stdout)) return 0;
+        std::fprintf(stderr, "flightsim-replay: cannot write to standard output: %s\n", reason(errno).c_str());
+        return FAILURE_STATUS;
     }
     int status = 0;
     try {

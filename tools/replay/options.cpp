@@ -7,7 +7,7 @@
 
 const char* const REPLAY_USAGE =
     "usage: flightsim-replay [--summary] [--png DIR] [--every N] [--size WxH] SCRIPT\n"
-    "       flightsim-replay --help | --version";
+    "       flightsim-replay --airports | --help | --version";
 
 namespace {
 
@@ -24,6 +24,8 @@ constexpr const char* OPTIONS_HELP =
     "  --every N      with --png: every N-th frame (default 1), and always the last\n"
     "  --size WxH     the window size frames are drawn at; wins over the script's\n"
     "                 `window` statement (default: the script's, else 960x720)\n"
+    "  --airports     print the airports' runways as CSV (airport,runway_start,runway_end,\n"
+    "                 in metres; the number is the rows' airport column) and exit\n"
     "  --help         print this help and exit\n"
     "  --version      print the version and exit\n";
 
@@ -90,6 +92,9 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
         } else if (arg == "--version") {
             no_value();
             options.version = true;
+        } else if (arg == "--airports") {
+            no_value();
+            options.airports = true;
         } else if (arg == "--summary") {
             no_value();
             options.summary = true;
@@ -115,6 +120,10 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
         }
     }
     if (options.help || options.version) return options;
+    if (options.airports) {
+        if (script) throw UsageError("--airports takes no flight script");
+        return options;
+    }
     if (!script) throw UsageError("no flight script given");
     options.script = *script;
     if (every_given && !options.png_dir) throw UsageError("--every needs --png");

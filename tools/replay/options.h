@@ -10,6 +10,7 @@
 struct ReplayOptions {
     bool help = false;
     bool version = false;
+    bool airports = false;            // print the airports' runways instead of flying
     bool summary = false;             // an account of the flight instead of the CSV
     std::string script;               // a path, or - for standard input
     std::optional<std::string> png_dir;

@@ -15,6 +15,7 @@
 #include "bench/creation_counts.h"
 #include "bench/flight_plan.h"
 #include "bench/frame_costs.h"
+#include "bench/recording_cost.h"
 #include "game/asset_dir.h"
 #include "game/frame.h"
 #include "game/game_state.h"
@@ -162,6 +163,7 @@ int main(int, char**) {
         const Measurements m = fly_measured(*game);
         const double yardstick = frame_blend_ms(WIDTH, HEIGHT, YARDSTICK_REPEATS);
         report(*game, m, yardstick, peak_rss_mb(), load_at_start);
+        print_recording_cost(measure_recording_cost(WIDTH, HEIGHT, SEED));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "flightsim-bench: %s\n", error.what());
         status = 1;

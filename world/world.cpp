@@ -21,3 +21,19 @@ std::optional<double> nearest_runway_distance(double position) {
     }
     return nearest;
 }
+
+std::optional<RunwaySpan> runway_under_or_ahead(double position) {
+    std::optional<RunwaySpan> ahead;
+    for (std::size_t i = 0; i < AIRPORTS.size(); ++i) {
+        const int airport = static_cast<int>(i) + 1;
+        const double start = AIRPORTS[i];
+        // The runway and its mirror image behind the origin, which touch at a start of 0.
+        const RunwaySpan forward{airport, start == 0 ? -RUNWAY_LENGTH : start, start + RUNWAY_LENGTH};
+        const RunwaySpan mirrored{airport, -(start + RUNWAY_LENGTH), -start};
+        for (const RunwaySpan& span : {forward, mirrored}) {
+            if (position >= span.begin && position <= span.end) return span;
+            if (span.begin > position && (!ahead || span.begin < ahead->begin)) ahead = span;
+        }
+    }
+    return ahead;
+}

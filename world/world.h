@@ -21,3 +21,17 @@ int landed_on_airport(double position);
 
 // Distance to the nearest runway start strictly ahead; none past the last one.
 std::optional<double> nearest_runway_distance(double position);
+
+// A stretch of ground that the runway query counts as one airport's runway,
+// from `begin` to `end` along x.
+struct RunwaySpan {
+    int airport = 0;  // numbered from 1
+    double begin = 0;
+    double end = 0;
+};
+
+// The runway stretch that holds the position, else the nearest one that
+// begins ahead of it; none past the last runway. The stretches follow
+// `landed_on_airport`, which tests a negative position by its magnitude, so
+// the first airport's runway reaches from -RUNWAY_LENGTH to RUNWAY_LENGTH.
+std::optional<RunwaySpan> runway_under_or_ahead(double position);

@@ -4,6 +4,7 @@
 
 #include "game/end_screen.h"
 #include "game/game_state.h"
+#include "game/overlays.h"
 #include "game/panels.h"
 #include "game/startup.h"
 #include "render/aircraft.h"
@@ -95,7 +96,10 @@ FrameResult updateScreen(Game& game) {
             break;
     }
 
-    if (game.drawing) draw_flight_indicators(game);
+    if (game.drawing) {
+        draw_flight_indicators(game);
+        if (game.assist) draw_assist_panel(game);
+    }
     objectives_panel(game);
     bool all_met = true;
     for (const auto& test : game.objectives.conditions) all_met = test(plane) && all_met;

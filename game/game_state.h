@@ -6,6 +6,7 @@
 
 #include "flight/plane.h"
 #include "game/objectives.h"
+#include "game/overlays.h"
 #include "game/text.h"
 #include "render/canvas.h"
 #include "render/layers_draw.h"
@@ -69,6 +70,8 @@ struct Game {
     Random random;
     Fonts fonts;
     PanelText panel_text;
+    OverlayText overlay_text;
+    bool assist = false;  // the flight-assist panel is shown (F2, --assist)
 
     double dt = 0;  // s
     long frame = 0;

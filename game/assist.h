@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+struct Plane;
+
+// The flight-assist panel (F2, --assist): what a pilot needs on approach,
+// each figure against the limit the rules apply.
+
+// How close a figure is to its limit.
+enum class Warning { none, near, past };
+
+struct AssistLine {
+    std::string text;
+    Warning warning = Warning::none;
+};
+
+inline constexpr int ASSIST_LINES = 5;
+
+// Below this altitude (m) the sink rate and the pitch are watched: a
+// touchdown may come.
+inline constexpr double LOW_ALTITUDE = 100;
+// A sink rate from this share of the limit up is near it.
+inline constexpr double NEAR_SINK_SHARE = 0.75;
+// A pitch within this many degrees of the tail-strike pitch is near it.
+inline constexpr double NEAR_PITCH_DEGREES = 1;
+// A speed from this share of the overspeed limit up is near it.
+inline constexpr double NEAR_SPEED_SHARE = 0.9;
+
+// The panel's lines for the aircraft as it is: runway ahead, sink rate,
+// pitch, speed and lift-off speed.
+std::array<AssistLine, ASSIST_LINES> assist_lines(const Plane& plane);

@@ -1,0 +1,64 @@
+#include "game/pause.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "game/end_screen.h"
+#include "game/game_state.h"
+#include "game/input.h"
+#include "game/overlays.h"
+
+namespace {
+
+// A paused window still shows itself again now and then (an uncovered or
+// resized window needs it); any event wakes it at once.
+constexpr int PAUSED_WAKE_MS = 250;
+
+}  // namespace
+
+bool hold_paused(Game& game, Gamepads& pads, bool for_help, std::vector<WindowEvent>& next_frame_events) {
+    SDL_Surface* frame = game.canvas.frame;
+    SDL_Surface* under = SDL_DuplicateSurface(frame);
+    if (!under) throw std::runtime_error(std::string("cannot keep the frame: ") + SDL_GetError());
+    SDL_SetSurfaceBlendMode(under, SDL_BLENDMODE_NONE);
+
+    bool help = for_help;
+    bool resume_with_help = for_help;  // F1 alone paused the game
+    bool paused = true;
+    bool closed = false;
+    std::vector<WindowEvent> events;
+    while (paused && !closed) {
+        SDL_BlitSurface(under, nullptr, frame, nullptr);
+        if (help)
+            draw_help(game);
+        else
+            draw_paused_line(game);
+        present(game);
+
+        SDL_WaitEventTimeout(nullptr, PAUSED_WAKE_MS);
+        events.clear();
+        const Requests asked = poll_input(pads, events);
+        for (const WindowEvent& event : events) {
+            if (event.kind == WindowEvent::Kind::close) closed = true;
+            // Later sizes replace earlier ones: the view depends on the last alone.
+            if (event.kind == WindowEvent::Kind::resize) {
+                std::erase_if(next_frame_events,
+                              [](const WindowEvent& e) { return e.kind == WindowEvent::Kind::resize; });
+                next_frame_events.push_back(event);
+            }
+        }
+        if (asked.assist) game.assist = !game.assist;
+        if (asked.pause) paused = false;
+        if (asked.help) {
+            if (help && resume_with_help) paused = false;
+            help = !help;
+            resume_with_help = false;
+        }
+    }
+    // The next frame draws everything anew; until then the window keeps the frame as it was.
+    SDL_BlitSurface(under, nullptr, frame, nullptr);
+    SDL_FreeSurface(under);
+    return !closed;
+}

@@ -22,3 +22,8 @@ int FrameLimiter::tick() {
     last_ms = now_ms;
     return elapsed;
 }
+
+void FrameLimiter::restart() {
+    last_ms = SDL_GetTicks64();
+    deadline_ms = static_cast<double>(last_ms);
+}

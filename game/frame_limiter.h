@@ -7,6 +7,9 @@
 struct FrameLimiter {
     explicit FrameLimiter(int fps);
     int tick();
+    // Starts counting afresh from now, as if just made: the time since the
+    // last tick (a pause) is not counted in the next one.
+    void restart();
 
     double period_ms;
     double deadline_ms;

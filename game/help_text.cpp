@@ -14,7 +14,7 @@ constexpr const char* DEGREES = "\u00b0";
 
 std::vector<std::string> controls_lines() {
     return {
-        "Keyboard",
+        "Controls:",
         "  Up / Down      thrust up / down; on the ground Down goes on",
         "                 into reverse thrust",
         "  Left / Right   nose up / nose down",
@@ -23,9 +23,9 @@ std::vector<std::string> controls_lines() {
         "  D              wheel brakes, while held",
         "  Q / A          flaps out / in",
         "  P, Pause       pause / resume",
-        "  F1             this help; the game waits while it shows",
+        "  F1             help: controls and limits; the game waits",
         "  F2             flight-assist panel on / off",
-        "Gamepad",
+        "Gamepad:",
         "  left stick     pull: nose up, push: nose down",
         "  right trigger  thrust up (also right stick up)",
         "  left trigger   thrust down, reverse (also right stick down)",
@@ -41,7 +41,7 @@ std::vector<std::string> limits_lines() {
     std::string starts;
     for (double start : AIRPORTS) starts += (starts.empty() ? "  " : ", ") + format_fixed(start, 0);
     return {
-        "The flight ends in \"Game Over\" when",
+        "Limits: the flight ends in \"Game Over\" when",
         "  a touchdown sinks faster than " + format_fixed(crash_sink_rate(full), 1) + " m/s (full tank) to " +
             format_fixed(crash_sink_rate(empty), 1) + " m/s (empty)",
         "  the pitch passes " + format_fixed(full.tail_strike_pitch, 1) + DEGREES +

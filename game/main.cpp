@@ -1,4 +1,4 @@
-// The desktop game: a window, the keyboard and the frame loop.
+// The desktop game: a window, the keyboard and gamepads, and the frame loop.
 #include <SDL.h>
 
 #include <cstdio>
@@ -10,41 +10,13 @@
 #include "game/frame.h"
 #include "game/frame_limiter.h"
 #include "game/game_state.h"
+#include "game/input.h"
 #include "game/options.h"
+#include "game/pause.h"
 #include "game/playback.h"
 #include "game/startup.h"
 
 namespace {
-
-HeldKeys read_keys() {
-    const Uint8* held = SDL_GetKeyboardState(nullptr);
-    // By key symbol, so the letters follow the active keyboard layout.
-    auto is_held = [held](SDL_Keycode key) { return held[SDL_GetScancodeFromKey(key)] != 0; };
-    HeldKeys keys;
-    keys.up = is_held(SDLK_UP);
-    keys.down = is_held(SDLK_DOWN);
-    keys.right = is_held(SDLK_RIGHT);
-    keys.left = is_held(SDLK_LEFT);
-    keys.w = is_held(SDLK_w);
-    keys.s = is_held(SDLK_s);
-    keys.d = is_held(SDLK_d);
-    keys.q = is_held(SDLK_q);
-    keys.a = is_held(SDLK_a);
-    return keys;
-}
-
-// Close requests and resizes in arrival order; every other event is dropped.
-std::vector<WindowEvent>& poll_window_events(std::vector<WindowEvent>& events) {
-    events.clear();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT)
-            events.push_back({WindowEvent::Kind::close});
-        else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            events.push_back({WindowEvent::Kind::resize, event.window.data1, event.window.data2});
-    }
-    return events;
-}
 
 // After a failure the frames flown so far are still worth keeping, without a closing state.
 void keep_flown_frames(FlightRecorder& recorder) {
@@ -56,17 +28,27 @@ void keep_flown_frames(FlightRecorder& recorder) {
     }
 }
 
-// The frame loop of a flight flown with the keys, recorded when asked.
+// The frame loop of a flight flown with the keys and gamepads, recorded when asked.
 void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder) {
+    start_gamepads();
+    Gamepads pads;
     std::vector<WindowEvent> events;
     events.reserve(8);
     while (game.run) {
         const int dt_ms = limiter.tick();
-        poll_window_events(events);
-        const HeldKeys keys = read_keys();
+        const Requests asked = poll_input(pads, events);
+        if (asked.assist) game.assist = !game.assist;
+        const HeldKeys keys = read_held_keys(pads);
         const FrameResult result = run_frame(game, dt_ms, keys, events);
         if (recorder) record_game_frame(*recorder, dt_ms, keys, events);
         if (result == FrameResult::closed) break;
+        events.clear();
+        // A pause falls between two frames: no frame runs while it lasts,
+        // and the first one after it does not count the paused time.
+        if (game.run && (asked.pause || asked.help)) {
+            if (!hold_paused(game, pads, asked.help && !asked.pause, events)) break;
+            limiter.restart();
+        }
     }
 }
 
@@ -87,6 +69,7 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script) 
         start_up(*game, start);
         FrameLimiter limiter(FPS);
         finish_start_up(*game);
+        game->assist = options.assist;
         if (script) {
             // As in flightsim-replay: a scripted target replaces the drawn one.
             if (script->target) game->objectives = make_objectives(*script->target);

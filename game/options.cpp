@@ -2,9 +2,10 @@
 
 #include <string_view>
 
+#include "game/help_text.h"
 #include "game/printable.h"
 
-const char* const GAME_USAGE = "usage: flightsim [--record FILE | --play FILE] [--seed N] [--help] [--version]";
+const char* const GAME_USAGE = "usage: flightsim [--record FILE | --play FILE] [--seed N] [--assist] [--help] [--version]";
 
 namespace {
 
@@ -17,18 +18,12 @@ constexpr const char* OPTIONS_HELP =
     "                 the keys do nothing, closing the window ends it\n"
     "  --seed N       seed the random source (clouds, target altitude) with N,\n"
     "                 0 to 18446744073709551615; by default a fresh seed each run\n"
+    "  --assist       show the flight-assist panel from the start (F2 toggles it)\n"
     "  --help         print this help and exit\n"
     "  --version      print the version and exit\n";
 
-constexpr const char* CONTROLS_HELP =
-    "Controls:\n"
-    "  Up / Down      thrust up / down; on the ground Down goes on into reverse thrust\n"
-    "  Left / Right   nose up / nose down\n"
-    "  W              gear up (in the air only) / down\n"
-    "  S              spoilers, while held\n"
-    "  D              wheel brakes, while held\n"
-    "  Q / A          flaps out / in\n"
-    "  On the end screen any mouse button ends the game; closing the window ends it at once.\n";
+constexpr const char* END_SCREEN_HELP =
+    "On the end screen any mouse button ends the game; closing the window ends it at once.\n";
 
 constexpr const char* STATUS_HELP =
     "Exit status: 0 when the game ends or its window is closed, 1 on a failure\n"
@@ -77,6 +72,9 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
         } else if (arg == "--version") {
             no_value();
             options.version = true;
+        } else if (arg == "--assist") {
+            no_value();
+            options.assist = true;
         } else if (arg == "--seed") {
             if (options.seed) throw OptionError("--seed given twice");
             const std::string_view text = value();
@@ -110,5 +108,5 @@ std::string game_help() {
     return std::string(GAME_USAGE) +
            "\n\nFly a twin-engine airliner in a side view: take off from the first airport,\n"
            "climb to the altitude you are given, and land on the runway of another airport.\n\n" +
-           OPTIONS_HELP + "\n" + CONTROLS_HELP + "\n" + STATUS_HELP;
+           OPTIONS_HELP + "\n" + controls_help_text() + END_SCREEN_HELP + "\n" + STATUS_HELP;
 }

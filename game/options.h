@@ -9,6 +9,7 @@
 struct GameOptions {
     bool help = false;
     bool version = false;
+    bool assist = false;  // the flight-assist panel from the start
     std::optional<std::uint64_t> seed;  // the random source's seed; fresh when absent
     std::optional<std::string> record;  // write the flight to this flight script
     std::optional<std::string> play;    // fly this flight script instead of the keys

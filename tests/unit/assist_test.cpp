@@ -1,0 +1,85 @@
+// The flight-assist panel's lines: each figure against the limit the rules apply.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "flight/limits.h"
+#include "flight/plane.h"
+#include "game/assist.h"
+#include "game/number_format.h"
+
+namespace {
+
+constexpr double WINDOW_WIDTH = 960;
+enum Line { RUNWAY, SINK, PITCH, SPEED, LIFT_OFF };
+
+TEST(Assist, RunwayUnderOrAhead) {
+    struct Case {
+        double position;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "Runway 1: end in 3500 m"},
+        {3000.4, "Runway 1: end in 500 m"},
+        {5000, "Runway 2: starts in 3000 m, ends in 6500 m"},
+        {11000, "Runway 2: end in 500 m"},
+        {119999.5, "Runway 7: starts in 0 m, ends in 3500 m"},
+        {123600, "No runway ahead"},
+    };
+    for (const auto& c : cases) {
+        Plane p(WINDOW_WIDTH);
+        p.position = c.position;
+        EXPECT_EQ(assist_lines(p)[RUNWAY].text, c.text);
+    }
+}
+
+// Sink rate, pitch and speed warnings, near and past their limits; the sink
+// rate and the pitch only while low.
+TEST(Assist, WarningsNearAndPastTheLimits) {
+    const double sink_limit = crash_sink_rate(Plane(WINDOW_WIDTH));  // full tank
+    struct Case {
+        double altitude, vertical_speed, pitch, horizontal_speed;
+        Warning sink, pitch_warning, speed;
+    };
+    const Case cases[] = {
+        {50, -2, 3, 80, Warning::none, Warning::none, Warning::none},
+        {50, -0.8 * sink_limit, 3, 80, Warning::near, Warning::none, Warning::none},
+        {50, -1.05 * sink_limit, 3, 80, Warning::past, Warning::none, Warning::none},
+        {500, -1.5 * sink_limit, 12, 80, Warning::none, Warning::none, Warning::none},
+        {0, 0, 7, 80, Warning::none, Warning::near, Warning::none},
+        {20, 0, 7.6, 80, Warning::none, Warning::past, Warning::none},
+        {3000, 0, 2, 290, Warning::none, Warning::none, Warning::near},
+        {3000, 0, 2, 200, Warning::none, Warning::none, Warning::none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.altitude << " m, " << c.vertical_speed << " m/s, " << c.pitch << " deg");
+        Plane p(WINDOW_WIDTH);
+        p.altitude = c.altitude;
+        p.vertical_speed = c.vertical_speed;
+        p.pitch = c.pitch;
+        p.horizontal_speed = c.horizontal_speed;
+        const auto lines = assist_lines(p);
+        EXPECT_EQ(lines[SINK].warning, c.sink);
+        EXPECT_EQ(lines[PITCH].warning, c.pitch_warning);
+        EXPECT_EQ(lines[SPEED].warning, c.speed);
+    }
+}
+
+TEST(Assist, LimitsShownAreTheRules) {
+    Plane p(WINDOW_WIDTH);
+    p.mass_fuel = 0;
+    p.flap_deflection = 20;
+    p.thrust_level = 1;
+    p.vertical_speed = -3;
+    const auto lines = assist_lines(p);
+    EXPECT_EQ(lines[SINK].text, "Sink rate: 3.0 m/s, limit 6.8");  // empty tank
+    EXPECT_EQ(lines[PITCH].text, "Pitch: 0.0\u00b0, tail strike above 7.5\u00b0");
+    EXPECT_EQ(lines[SPEED].text, "Speed: 3.0 m/s, limit 313.1");
+    EXPECT_EQ(lines[LIFT_OFF].text,
+              "Lift-off: " + format_fixed(*lift_off_speed(p, 7.5), 1) + " m/s at 7.5\u00b0 (flaps 20\u00b0)");
+    p.altitude = 1500;
+    EXPECT_EQ(assist_lines(p)[PITCH].text, "Tail strike: pitch above 7.5\u00b0 on the ground");
+}
+
+}  // namespace

@@ -22,6 +22,12 @@ status=$?
     grep -q '^Controls:' "$work/out" && grep -q -- '--version' "$work/out"
 check "--help prints usage, options and controls and exits 0" $?
 
+# The extras and the limits a player must know before the first flight.
+[ "$status" = 0 ] && grep -q -- '--assist' "$work/out" && grep -qE '^  P, Pause ' "$work/out" &&
+    grep -qE '^  F1 ' "$work/out" && grep -qE '^  F2 ' "$work/out" && grep -q '^Gamepad:' "$work/out" &&
+    grep -q '7\.5° on the ground' "$work/out" && grep -q '313\.1 m/s' "$work/out"
+check "--help names P, F1, F2, --assist, the gamepad and the limits" $?
+
 run --version
 status=$?
 [ "$status" = 0 ] && [ "$(cat "$work/out")" = "flightsim $version" ] && [ ! -s "$work/err" ]

@@ -15,7 +15,7 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
-PLOT, REPLAY, EXAMPLES = sys.argv[1:4]
+PLOT, REPLAY, EXAMPLES = map(os.path.abspath, sys.argv[1:4])
 results = []
 
 

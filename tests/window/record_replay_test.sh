@@ -5,7 +5,7 @@
 #
 # Flight 1: thrust held with xdotool, a resize to 800x600, then the nose held
 # up until the tail strikes; the end screen is dismissed with a click.
-# Flight 2: thrust held, ended by SIGTERM in the middle of the flight.
+# Flight 2: thrust held, paused for 2 s with P, ended by SIGTERM in flight.
 # The game writes its own last state (the CSV row flightsim-replay writes for
 # that frame) as the recording's closing comment; the replay's last row must
 # equal it, end included.
@@ -199,18 +199,31 @@ else
     fail "--play" "no recording or no window"
 fi
 
-# 3. SIGTERM in flight still leaves a whole recording.
+# 3. A pause leaves no trace, and SIGTERM in flight still leaves a whole recording.
 TERM_REC="$WORK/term.flight"
 if start_game --record "$TERM_REC" --seed 42; then
+    shown=$(date +%s%N)
     timeout 5 xdotool mousemove --window "$WIN" 400 100
-    timeout 5 xdotool keydown Up; sleep 2
+    timeout 5 xdotool keydown Up; sleep 1
+    timeout 5 xdotool key p; sleep 2; timeout 5 xdotool key p
+    sleep 1
     kill -TERM "$GAME_PID"
+    flown_ms=$((($(date +%s%N) - shown) / 1000000))
     timeout 5 xdotool keyup Up
     if wait_for_exit 10 && [ "$STATUS" = 0 ]; then pass "SIGTERM in a recorded flight ends it with status 0"
     else fail "SIGTERM" "status ${STATUS:-none}"; fi
     stop_game
 else
     fail "SIGTERM" "no window appeared"
+fi
+# The recorded frame times add up to the time the window was open less the
+# pause, and no frame holds the paused time.
+longest=$(sed -n 's/^dt //p' "$TERM_REC" 2>/dev/null | sort -n | tail -1)
+recorded_ms=$(awk '/^dt /{dt=$2} /^[0-9]/{t+=$1*dt} END{print t+0}' "$TERM_REC" 2>/dev/null)
+if [ -n "$longest" ] && [ "$longest" -lt 1000 ] && [ "$recorded_ms" -lt $((flown_ms - 1000)) ]; then
+    pass "a 2 s pause leaves no trace in the recording ($recorded_ms ms recorded of $flown_ms ms, longest frame $longest ms)"
+else
+    fail "pause in a recording" "$recorded_ms ms recorded of $flown_ms ms, longest frame ${longest:-none} ms"
 fi
 if grep -qx 'seed 42' "$TERM_REC" 2>/dev/null; then
     check_replay "$TERM_REC" "a flight ended by SIGTERM replays to the game's own last state" ""

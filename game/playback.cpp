@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,9 @@
 #include "game/printable.h"
 
 namespace {
+
+// The longest a close request waits during a long recorded frame.
+constexpr std::uint64_t CLOSE_CHECK_MS = 50;
 
 std::string cannot(const char* what, const std::string& name, int error) {
     return std::string("flightsim: cannot ") + what + " the flight script \"" + printable(name) +
@@ -29,14 +33,18 @@ bool close_requested() {
     return close;
 }
 
-// Waits until `due` (SDL ticks); a frame that comes late moves the schedule
+// Waits until `due` (SDL ticks), still heeding a close request during a
+// long frame; false on one. A frame that comes late moves the schedule
 // instead of being made up for by a burst of short ones.
-void wait_until(std::uint64_t& due, int dt_ms) {
-    const std::uint64_t now = SDL_GetTicks64();
-    if (now < due)
-        SDL_Delay(static_cast<Uint32>(due - now));
-    else if (now > due + static_cast<std::uint64_t>(dt_ms))
-        due = now;
+bool wait_until(std::uint64_t& due, int dt_ms) {
+    std::uint64_t now = SDL_GetTicks64();
+    if (now > due + static_cast<std::uint64_t>(dt_ms)) due = now;
+    while (now < due) {
+        SDL_Delay(static_cast<Uint32>(std::min<std::uint64_t>(due - now, CLOSE_CHECK_MS)));
+        if (close_requested()) return false;
+        now = SDL_GetTicks64();
+    }
+    return !close_requested();
 }
 
 }  // namespace
@@ -68,8 +76,7 @@ void play_script(Game& game, const FlightScript& script) {
         const FrameRun& run = script.runs[r];
         for (std::int64_t n = 0; n < run.frames; ++n) {
             due += static_cast<std::uint64_t>(run.dt_ms);
-            wait_until(due, run.dt_ms);
-            if (close_requested()) return;
+            if (!wait_until(due, run.dt_ms)) return;
             events.clear();
             for (; n == 0 && next_resize < script.resizes.size() && script.resizes[next_resize].run == r; ++next_resize) {
                 const WindowSize size = script.resizes[next_resize].size;

@@ -231,5 +231,27 @@ else
     fail "SIGTERM recording" "no recording with seed 42"
 fi
 
+# 4. Closing a played flight ends it at once, even within a long frame.
+printf 'window 640 480\ndt 10000\n3 up\n' >"$WORK/slow.flight"
+if start_game --play "$WORK/slow.flight"; then
+    geo=$(timeout 5 xdotool getwindowgeometry --shell "$WIN" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')
+    sleep 0.5
+    started=$(date +%s%N)
+    kill -TERM "$GAME_PID"
+    if wait_for_exit 5; then
+        took=$((($(date +%s%N) - started) / 1000000))
+        if [ "$STATUS" = 0 ] && [ "$took" -lt 1000 ] && [ "$geo" = "WIDTH=640 HEIGHT=480 " ]; then
+            pass "a played flight opens at the script's window size and a close request ends it in ${took} ms"
+        else
+            fail "closing a played flight" "status $STATUS after ${took} ms, window '$geo'"
+        fi
+    else
+        fail "closing a played flight" "still playing 5 s later"
+    fi
+    stop_game
+else
+    fail "closing a played flight" "no window appeared"
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

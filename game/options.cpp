@@ -27,7 +27,8 @@ constexpr const char* END_SCREEN_HELP =
 
 constexpr const char* STATUS_HELP =
     "Exit status: 0 when the game ends or its window is closed, 1 on a failure\n"
-    "(a missing image, no desktop), 2 on a bad command line.\n";
+    "(a missing image, no desktop, a recording that cannot be written), 2 on a\n"
+    "bad command line or a --play script that cannot be read or has an error.\n";
 
 // A plain decimal number that fits 64 bits: no sign, no spaces.
 std::optional<std::uint64_t> whole_number(std::string_view text) {

@@ -90,6 +90,15 @@ with tempfile.TemporaryDirectory() as work:
           done.returncode == 0 and os.path.isfile(os.path.join(work, "crash.png")) and
           f"end: crashed, frame {crash_end['frame']}" in texts, f"status {done.returncode}: {done.stderr}")
 
+    # A script on standard input.
+    with open(os.path.join(EXAMPLES, "off-runway.flight"), "rb") as script:
+        done = subprocess.run([PLOT, "--replay", REPLAY, "--output", os.path.join(work, "piped"), "-"],
+                              stdin=script, capture_output=True)
+    check("a script on standard input is drawn too",
+          done.returncode == 0 and os.path.isfile(os.path.join(work, "piped.svg")) and
+          "end: on the ground outside every runway" in svg_texts(os.path.join(work, "piped.svg"))[1],
+          f"status {done.returncode}: {done.stderr}")
+
     # Refusals: status 2, one message, no pictures.
     bad = os.path.join(work, "bad.flight")
     with open(bad, "w") as f:

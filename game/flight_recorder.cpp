@@ -120,6 +120,7 @@ void record_game_frame(FlightRecorder& recorder, int dt_ms, const HeldKeys& keys
 
 std::string final_state(const FlightRecorder& recorder, const Plane& plane, const Objectives& objectives,
                         GameEnd end) {
+    if (recorder.frames == 0) return "no frame was flown";
     if (recorder.cut_short)
         return "cut short after frame " + std::to_string(recorder.frames) +
                ": the next frame took longer than a flight script can say";

@@ -60,7 +60,7 @@ void record_game_frame(FlightRecorder& recorder, int dt_ms, const HeldKeys& keys
 
 // The closing comment: the last recorded frame's CSV row, as flightsim-replay
 // writes it for this recording, so a replay can be checked against the game;
-// for a recording cut short, a line that says so.
+// for a recording cut short or without frames, a line that says so.
 std::string final_state(const FlightRecorder& recorder, const Plane& plane, const Objectives& objectives,
                         GameEnd end);
 

@@ -219,6 +219,19 @@ TEST(FlightRecorder, AFrameTooLongForAScriptEndsTheRecordingThere) {
     EXPECT_EQ(text.find("final state"), std::string::npos);
 }
 
+TEST(FlightRecorder, AFlightClosedBeforeItsFirstFrameHasNoLastRow) {
+    TempDir dir;
+    const fs::path path = dir.path / "none.flight";
+    FlightRecorder recorder;
+    start_recording(recorder, path.string());
+    record_start(recorder, 1, 1000, 960, 720);
+    record_game_frame(recorder, 17, keys("u"), {{WindowEvent::Kind::close}});
+    finish_recording(recorder, final_state(recorder, Plane(960), Objectives{}, GameEnd::none));
+    const std::string text = read_file(path);
+    EXPECT_TRUE(parse_file(path).runs.empty());
+    EXPECT_NE(text.find("\n# no frame was flown\n"), std::string::npos) << text;
+}
+
 TEST(FlightRecorder, AnUnwritablePlaceIsRefusedAtTheStart) {
     TempDir dir;
     fs::create_directory(dir.path / "folder");

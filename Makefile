@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build test test-asan run bench assets clean
+.PHONY: all deps configure build test test-asan run bench fuzz assets clean
 
 all: build
 
@@ -34,6 +34,14 @@ run: deps build
 
 bench: deps build
 	./$(BUILD)/flightsim-bench
+
+# Fuzzes the flight-script parser (clang's libFuzzer) for FUZZ_SECONDS; the
+# corpus grows in $(BUILD)/tests/fuzz-corpus, findings land there as crash-*.
+FUZZ_SECONDS ?= 600
+fuzz: deps configure
+	@cmake --build $(BUILD) --target flight_script_fuzz
+	bash tests/fuzz/run_fuzz.sh $(BUILD)/tests/flight_script_fuzz examples $(BUILD)/tests/fuzz-corpus \
+	  -max_total_time=$(FUZZ_SECONDS) -timeout=10
 
 # Redraws the seven images from their generator into assets/.
 assets: build

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+constexpr std::size_t INPUT_BLOCK = 1 << 16;  // bytes; more than a line's bound
 constexpr std::size_t MAX_TOKENS = 3;  // as many as any statement but a frame line takes
 
 bool separator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -109,22 +111,37 @@ bool same_frames(const FrameRun& a, const FrameRun& b) {
 }
 
 // The next line without its newline; false at the end of the input. A line
-// is never held whole beyond its bound, so a file without newlines costs no memory.
-bool read_line(ScriptReader& reader, std::string_view& line) {
-    std::istream& in = reader.in;
-    std::string& text = reader.text;
-    if (text.size() != MAX_SCRIPT_LINE + 1) text.assign(MAX_SCRIPT_LINE + 1, '\0');
-    if (!in.good()) return false;
-    in.getline(text.data(), static_cast<std::streamsize>(text.size()));
-    const auto count = static_cast<std::size_t>(in.gcount());
-    if (count == 0 && in.fail()) return false;
-    ++reader.line;
-    if (in.fail() && !in.eof())
-        throw ScriptError(reader.line, "line too long (over " + std::to_string(MAX_SCRIPT_LINE) + " bytes)");
-    // Unless the input ended, the newline was taken and counted too.
-    line = std::string_view(text.data(), in.eof() ? count : count - 1);
-    if (reader.line == 1 && line.starts_with(BYTE_ORDER_MARK)) line.remove_prefix(BYTE_ORDER_MARK.size());
-    return true;
+// is never held beyond its bound, so a file without newlines costs no memory.
+bool read_line(ScriptReader& r, std::string_view& line) {
+    if (r.block.empty()) r.block.resize(INPUT_BLOCK);
+    for (;;) {
+        const char* start = r.block.data() + r.begin;
+        const std::size_t held = r.end - r.begin;
+        const void* newline = std::memchr(start, '\n', held);
+        if (newline || held > MAX_SCRIPT_LINE || (r.input_ended && held > 0)) {
+            const std::size_t length = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - start) : held;
+            ++r.line;
+            if (length > MAX_SCRIPT_LINE)
+                throw ScriptError(r.line, "line too long (over " + std::to_string(MAX_SCRIPT_LINE) + " bytes)");
+            line = std::string_view(start, length);
+            r.begin += newline ? length + 1 : length;
+            if (r.line == 1 && line.starts_with(BYTE_ORDER_MARK)) line.remove_prefix(BYTE_ORDER_MARK.size());
+            return true;
+        }
+        if (r.input_ended) return false;
+        // Keep the start of the line, then fill the rest of the block.
+        std::memmove(r.block.data(), start, held);
+        r.begin = 0;
+        r.end = held;
+        const std::streamsize got = r.in.rdbuf()->sgetn(r.block.data() + r.end,
+                                                         static_cast<std::streamsize>(r.block.size() - r.end));
+        if (got <= 0) {
+            r.input_ended = true;
+            r.in.setstate(std::ios::eofbit);
+        } else {
+            r.end += static_cast<std::size_t>(got);
+        }
+    }
 }
 
 // Reads statements up to the next frame line, which goes to `frames`;
@@ -132,6 +149,11 @@ bool read_line(ScriptReader& reader, std::string_view& line) {
 bool read_frame_line(ScriptReader& reader, FrameRun& frames, std::vector<WindowSize>& resizes) {
     std::string_view text;
     while (read_line(reader, text)) {
+        if (reader.frames_started && text == reader.last_frame_text) {
+            frames = reader.last_frame;
+            frames.dt_ms = reader.dt_ms;
+            return true;
+        }
         const Tokens tokens = tokens_of(text);
         if (tokens.count == 0) continue;
         const std::string_view word = tokens[0];
@@ -173,6 +195,8 @@ bool read_frame_line(ScriptReader& reader, FrameRun& frames, std::vector<WindowS
             if (!none)
                 while (next_token(keys, key)) set_key(frames.keys, key, line);
             reader.frames_started = true;
+            reader.last_frame_text = text;
+            reader.last_frame = frames;
             return true;
         } else {
             throw ScriptError(line, "unknown statement " + quoted(word));

@@ -73,12 +73,19 @@ struct ScriptReader {
     bool has_next = false;
     FrameRun next;
     std::vector<WindowSize> next_resizes;
-    std::string text;
+    // The last frame line and what it said: a repeated line is not read again.
+    std::string last_frame_text;
+    FrameRun last_frame;
+    // The input is taken in blocks; a line is a view into the block.
+    std::vector<char> block;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool input_ended = false;
 };
 
 // The next run of frames, or false at the end of the script. Throws
-// ScriptError at the first bad line. A read error of the stream leaves
-// in.bad() set; the caller reports it.
+// ScriptError at the first bad line. The reader takes the stream's bytes
+// in blocks, past the line it last gave.
 bool read_run(ScriptReader& reader, FrameRun& run);
 
 // The whole script; throws ScriptError at the first bad line.

@@ -143,6 +143,35 @@ TEST(FlightScript, LinesAreBoundedAndNeverHeldWhole) {
     EXPECT_EQ(error_of(std::string(3 * MAX_SCRIPT_LINE, '\0')), "1: line too long (over 4096 bytes)");
 }
 
+// The input is read in blocks of 64 KiB: lines cut by a block's end come out whole.
+TEST(FlightScript, LinesAcrossTheInputsBlocks) {
+    std::string text;
+    std::int64_t frames = 0;
+    const int lines = 40000;  // about 1.2 MB
+    for (int i = 0; i < lines; ++i) {
+        text += std::to_string(i % 7 + 1) + (i % 2 ? " up" : " -") + " #" + std::string(static_cast<std::size_t>(i % 50), 'x') + "\n";
+        frames += i % 7 + 1;
+    }
+    const FlightScript script = parse(text);
+    ASSERT_EQ(script.runs.size(), static_cast<std::size_t>(lines));
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < script.runs.size(); ++i) {
+        ASSERT_EQ(script.runs[i].frames, static_cast<std::int64_t>(i % 7 + 1)) << i;
+        ASSERT_EQ(script.runs[i].keys.up, i % 2 == 1) << i;
+        total += script.runs[i].frames;
+    }
+    EXPECT_EQ(total, frames);
+
+    // A line over the bound that starts just before a block's end.
+    const std::string filler = "1 -\n";
+    std::string late(65000 / filler.size() * filler.size(), ' ');
+    for (std::size_t i = 0; i < late.size(); i += filler.size()) late.replace(i, filler.size(), filler);
+    EXPECT_EQ(error_of(late + "1 -" + std::string(MAX_SCRIPT_LINE, ' ') + "\n"),
+              std::to_string(late.size() / filler.size() + 1) + ": line too long (over 4096 bytes)");
+    EXPECT_EQ(runs_of(parse(late + "1 -" + std::string(MAX_SCRIPT_LINE - 3, ' ') + "\n")),
+              std::to_string(late.size() / filler.size() + 1) + "/17/-");
+}
+
 TEST(FlightScript, LineNumbersPastTwoToTheThirtyOne) {
     std::istringstream in("1 -\n1 -\nbad\n");
     ScriptReader reader(in);

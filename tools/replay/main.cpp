@@ -246,6 +246,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "flightsim-replay: cannot write to standard output: %s\n", reason(errno).c_str());
         return FAILURE_STATUS;
     }
+    // Standard input is read by C++ streams alone: unsynced, it is read in blocks.
+    std::ios::sync_with_stdio(false);
     int status = 0;
     try {
         status = replay(options);

@@ -103,7 +103,34 @@ double Plane::vertical_force() const {
            weight();
 }
 
+std::optional<CrashCause> Plane::hard_landing(double touchdown_vertical_speed) const {
+    const double v = touchdown_vertical_speed;
+    const double kinetic_energy = 0.5 * mass() * v * v;
+    if (kinetic_energy > critical_crash_energy) return CrashCause{kinetic_energy, critical_crash_energy};
+    return std::nullopt;
+}
+
+std::optional<CrashCause> Plane::tail_strike() const {
+    if (altitude == 0 && pitch > tail_strike_pitch) return CrashCause{pitch, tail_strike_pitch};
+    return std::nullopt;
+}
+
+std::optional<CrashCause> Plane::overspeed() const {
+    const double speed = collinear_speed();
+    if (speed > max_speed) return CrashCause{speed, max_speed};
+    return std::nullopt;
+}
+
+double Plane::hard_landing_sink_rate() const { return std::sqrt(2 * critical_crash_energy / mass()); }
+
 void Plane::update_physics(double dt) {
+    last_step = StepEvents{};
+    // Every rule that fires wrecks the aircraft and is kept as a cause.
+    const auto test = [this](CrashRule rule, std::optional<CrashCause> cause) {
+        if (!cause) return;
+        crashed = true;
+        last_step.crashes[static_cast<std::size_t>(rule)] = cause;
+    };
     const double entry_altitude = altitude;
     const double entry_horizontal_speed = horizontal_speed;
 
@@ -137,13 +164,14 @@ void Plane::update_physics(double dt) {
 
     // Touchdown: a hard one wrecks the aircraft.
     if (altitude < 0 && vertical_speed < 0) {
-        const double kinetic_energy = 0.5 * mass() * vertical_speed * vertical_speed;
-        if (kinetic_energy > critical_crash_energy) crashed = true;
+        last_step.contact_vertical_speed = vertical_speed;
+        test(CrashRule::hard_landing, hard_landing(vertical_speed));
         altitude = 0;
         vertical_speed = 0;
     }
-    if (altitude == 0 && pitch > tail_strike_pitch) crashed = true;
-    if (collinear_speed() > max_speed) crashed = true;
+    last_step.tested_pitch = pitch;
+    test(CrashRule::tail_strike, tail_strike());
+    test(CrashRule::overspeed, overspeed());
 
     if (altitude == 0 && pitch < 0) pitch = 0;
     if (altitude == 0 && pitch > tail_strike_pitch) pitch = tail_strike_pitch;

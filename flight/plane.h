@@ -1,10 +1,31 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
+#include <optional>
 
 // Drawing code owns what an image is; the flight model only holds handles.
 struct Sprite;
 using SpriteHandle = std::shared_ptr<const Sprite>;
+
+// The rules of the flight step that wreck the aircraft, in the order the step tests them.
+enum class CrashRule { hard_landing, tail_strike, overspeed };
+inline constexpr std::size_t CRASH_RULES = 3;
+
+// A crash rule that fired: the quantity it tests and the limit that quantity passed.
+struct CrashCause {
+    double value;
+    double limit;
+};
+
+// What the last flight step met on its way, for accounts of a flight.
+struct StepEvents {
+    // The vertical speed the hard-landing rule tested, when the step put the aircraft back on the ground.
+    std::optional<double> contact_vertical_speed;  // m/s
+    double tested_pitch = 0;                       // degrees, before the limits on the ground
+    std::array<std::optional<CrashCause>, CRASH_RULES> crashes;  // by CrashRule
+};
 
 // The one aircraft of the game: state, controls, fixed parameters, fuel,
 // images and the crash flag, with the operations of its physics.
@@ -54,6 +75,7 @@ struct Plane {
     SpriteHandle crash_sprite;
 
     bool crashed = false;
+    StepEvents last_step;
 
     // Atmosphere and kinematics.
     double mass() const;
@@ -75,6 +97,15 @@ struct Plane {
     double friction_wheels() const;
     double horizontal_force() const;
     double vertical_force() const;
+
+    // The crash rules, each with its cause when it fires. A touchdown at this
+    // vertical speed (negative, sinking) is hard when its energy passes the
+    // critical crash energy (J).
+    std::optional<CrashCause> hard_landing(double touchdown_vertical_speed) const;
+    std::optional<CrashCause> tail_strike() const;  // degrees of pitch, on the ground
+    std::optional<CrashCause> overspeed() const;    // m/s of collinear speed
+    // The sink rate (m/s) whose touchdown energy is the critical crash energy at the present mass.
+    double hard_landing_sink_rate() const;
 
     // The physics half of a frame's step: advances the aircraft by dt seconds.
     // The game's frame follows it with the sprite's screen y and its drawing.

@@ -74,6 +74,8 @@ class Plane:
         self.brakes = False
         self.mass_fuel = 11608.0
         self.crashed = False
+        # The vertical speed of the last ground contact, as the hard-landing test saw it.
+        self.contact_vertical_speed = None
 
     # atmosphere and kinematics
 
@@ -201,6 +203,7 @@ class Plane:
         self.altitude += self.vertical_speed * dt
 
         if self.altitude < 0 and self.vertical_speed < 0:
+            self.contact_vertical_speed = self.vertical_speed
             kinetic_energy = 0.5 * self.mass() * self.vertical_speed ** 2
             if kinetic_energy > self.critical_crash_energy:
                 self.crashed = True

@@ -358,3 +358,51 @@ TEST(FlightStep, FullThrustOvercomesTheBrakes) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::optional<CrashCause>& fired(const Plane& p, CrashRule rule) {
+    return p.last_step.crashes[static_cast<std::size_t>(rule)];
+}
+
+// The step keeps which rules wrecked the aircraft, with the value each tested and its limit.
+TEST(FlightStep, NamesTheCrashRulesThatFired) {
+    // Touchdown from 1 cm at -7 m/s, nose 8 degrees up (full tank): a hard
+    // landing, by 0.5 m v^2 against 1323000 J, and a tail strike in one step.
+    Plane hard = airborne(0.01, 100, -7);
+    hard.pitch = 8;
+    hard.update_physics(FRAME);
+    ASSERT_TRUE(hard.crashed);
+    ASSERT_TRUE(hard.last_step.contact_vertical_speed);
+    const double v = *hard.last_step.contact_vertical_speed;
+    EXPECT_LT(v, -6.1998);
+    ASSERT_TRUE(fired(hard, CrashRule::hard_landing));
+    EXPECT_DOUBLE_EQ(fired(hard, CrashRule::hard_landing)->value, 0.5 * hard.mass() * v * v);
+    EXPECT_EQ(fired(hard, CrashRule::hard_landing)->limit, 1323000);
+    EXPECT_NEAR(hard.hard_landing_sink_rate(), 6.1998, 1e-4);
+    ASSERT_TRUE(fired(hard, CrashRule::tail_strike));
+    EXPECT_EQ(fired(hard, CrashRule::tail_strike)->value, 8);
+    EXPECT_EQ(fired(hard, CrashRule::tail_strike)->limit, 7.5);
+    EXPECT_EQ(hard.last_step.tested_pitch, 8);
+    EXPECT_EQ(hard.pitch, 7.5);  // the ceiling on the ground comes after the test
+    EXPECT_FALSE(fired(hard, CrashRule::overspeed));
+
+    Plane fast = airborne(1000, 320, 0);
+    fast.update_physics(FRAME);
+    ASSERT_TRUE(fired(fast, CrashRule::overspeed));
+    EXPECT_DOUBLE_EQ(fired(fast, CrashRule::overspeed)->value, fast.collinear_speed());
+    EXPECT_DOUBLE_EQ(fired(fast, CrashRule::overspeed)->limit, 0.92 * 340.3);
+    EXPECT_FALSE(fast.last_step.contact_vertical_speed);
+    EXPECT_FALSE(fired(fast, CrashRule::hard_landing));
+    EXPECT_FALSE(fired(fast, CrashRule::tail_strike));
+
+    // A gentle step names nothing, and a crash is not carried into the next step's causes.
+    Plane gentle = fresh_plane();
+    gentle.update_physics(FRAME);
+    for (const auto& cause : gentle.last_step.crashes) EXPECT_FALSE(cause);
+    hard.update_physics(FRAME);
+    EXPECT_TRUE(hard.crashed);
+    EXPECT_FALSE(fired(hard, CrashRule::tail_strike));  // the pitch now sits at the limit
+}
+
+}  // namespace

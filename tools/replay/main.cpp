@@ -20,6 +20,7 @@
 #include "game/startup.h"
 #include "tools/replay/airports.h"
 #include "tools/replay/options.h"
+#include "tools/replay/summary.h"
 
 namespace {
 
@@ -196,9 +197,12 @@ int replay(const ReplayOptions& options) {
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     Output out;
-    out.line = CSV_HEADER;
-    out.line += '\n';
-    out.write(out.line);
+    FlightSummary summary;
+    if (!options.summary) {
+        out.line = CSV_HEADER;
+        out.line += '\n';
+        out.write(out.line);
+    }
 
     std::vector<WindowEvent> events;
     FrameRun run;
@@ -209,16 +213,21 @@ int replay(const ReplayOptions& options) {
         for (std::int64_t n = 0; n < run.frames && running; ++n) {
             running = run_frame(*game, run.dt_ms, run.keys, events) == FrameResult::running;
             events.clear();
-            out.line.clear();
-            append_csv_row(out.line, game->frame, game->dt, *game->plane, game->objectives.met, game->end);
-            out.line += '\n';
-            out.write(out.line);
+            if (options.summary) {
+                observe_frame(summary, game->frame, game->dt, *game->plane, game->objectives, game->end);
+            } else {
+                out.line.clear();
+                append_csv_row(out.line, game->frame, game->dt, *game->plane, game->objectives.met, game->end);
+                out.line += '\n';
+                out.write(out.line);
+            }
             if (options.png_dir && (!running || game->frame % options.every == 0)) save_frame(*game, png_dir);
         }
     }
     if (source.reader) check_read(source.file, options.script);
     // The last frame is always pictured.
     if (options.png_dir && running && game->frame > 0 && game->frame % options.every != 0) save_frame(*game, png_dir);
+    if (options.summary) out.write(summary_text(summary, *game->plane, game->objectives));
     out.finish();
     return 0;
 }

@@ -1,0 +1,149 @@
+#include "tools/replay/summary.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "world/world.h"
+
+namespace {
+
+// Appends printf-style text.
+void say(std::string& out, const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (length > 0) out.append(line, std::min(static_cast<std::size_t>(length), sizeof line - 1));
+}
+
+std::string runway_of(int airport) {
+    if (airport == 0) return "outside every runway";
+    return "on the runway of airport " + std::to_string(airport);
+}
+
+// The end's cause in plain words, with the rule's quantity, its limit and the margin.
+std::string crash_causes(const Plane& plane) {
+    std::string out;
+    const auto& crashes = plane.last_step.crashes;
+    if (const auto& cause = crashes[static_cast<std::size_t>(CrashRule::hard_landing)]) {
+        const double sink = -*plane.last_step.contact_vertical_speed;
+        const double limit = plane.hard_landing_sink_rate();
+        say(out,
+            "  cause: hard landing: sinking at %.3f m/s on touchdown, the limit at this mass is %.3f m/s "
+            "(%.3f m/s too fast; energy %.0f J against %.0f J)\n",
+            sink, limit, sink - limit, cause->value, cause->limit);
+    }
+    if (const auto& cause = crashes[static_cast<std::size_t>(CrashRule::tail_strike)])
+        say(out, "  cause: tail strike: pitch %.3f degrees on the ground, the limit is %.3f degrees (%.3f degrees over)\n",
+            cause->value, cause->limit, cause->value - cause->limit);
+    if (const auto& cause = crashes[static_cast<std::size_t>(CrashRule::overspeed)])
+        say(out, "  cause: overspeed: %.3f m/s, the limit is %.3f m/s (%.3f m/s over)\n", cause->value, cause->limit,
+            cause->value - cause->limit);
+    return out;
+}
+
+// The runway end nearest to a position outside every runway, as the runway
+// query sees it (by the position's magnitude).
+std::string outside_runway(const Plane& plane) {
+    const double p = std::abs(plane.position);
+    std::size_t nearest = 0;
+    double distance = INFINITY;
+    bool before_start = false;
+    for (std::size_t i = 0; i < AIRPORTS.size(); ++i) {
+        const double start = AIRPORTS[i];
+        const double end = start + RUNWAY_LENGTH;
+        const double d = p < start ? start - p : p - end;
+        if (d < distance) {
+            distance = d;
+            nearest = i;
+            before_start = p < start;
+        }
+    }
+    std::string out;
+    say(out, "  cause: on the ground at position %.3f m, %.3f m %s the runway of airport %zu (%.0f to %.0f m)%s\n",
+        plane.position, distance, before_start ? "before the start of" : "past the end of", nearest + 1,
+        AIRPORTS[nearest], AIRPORTS[nearest] + RUNWAY_LENGTH,
+        plane.position < 0 ? ", measured from 0 either way" : "");
+    return out;
+}
+
+}  // namespace
+
+void observe_frame(FlightSummary& s, long frame, double dt, const Plane& plane, const Objectives& objectives,
+                   GameEnd end) {
+    s.frames = frame;
+    s.time += dt;
+    if (!s.lift_off && plane.altitude > 0) s.lift_off = FlightMoment{frame, plane.position, plane.horizontal_speed};
+    if (!s.highest || plane.altitude > s.highest->value) s.highest = FlightMoment{frame, plane.position, plane.altitude};
+    const double speed = plane.collinear_speed();
+    if (!s.fastest || speed > s.fastest->value) s.fastest = FlightMoment{frame, plane.position, speed};
+    for (std::size_t n = 0; n < s.objective_frames.size(); ++n)
+        if (objectives.met[n] && s.objective_frames[n] == 0) s.objective_frames[n] = frame;
+    if (s.altitude > 0 && plane.altitude == 0 && plane.last_step.contact_vertical_speed) {
+        ++s.touchdown_count;
+        if (s.touchdowns.size() < LISTED_TOUCHDOWNS)
+            s.touchdowns.push_back({frame, plane.position, landed_on_airport(plane),
+                                    *plane.last_step.contact_vertical_speed, plane.last_step.tested_pitch,
+                                    plane.horizontal_speed});
+    }
+    s.altitude = plane.altitude;
+    s.end = end;
+}
+
+std::string summary_text(const FlightSummary& s, const Plane& plane, const Objectives& objectives) {
+    std::string out;
+    say(out, "flight: %ld frames, %.3f s\n", s.frames, s.time);
+    if (s.lift_off)
+        say(out, "take-off: frame %ld, position %.3f m, horizontal speed %.3f m/s\n", s.lift_off->frame,
+            s.lift_off->position, s.lift_off->value);
+    else
+        say(out, "take-off: none, the wheels never left the ground\n");
+    if (s.highest)
+        say(out, "highest altitude: %.3f m in frame %ld, position %.3f m\n", s.highest->value, s.highest->frame,
+            s.highest->position);
+    if (s.fastest)
+        say(out, "highest speed: %.3f m/s in frame %ld, position %.3f m\n", s.fastest->value, s.fastest->frame,
+            s.fastest->position);
+    say(out, "objectives:\n");
+    for (std::size_t n = 0; n < s.objective_frames.size(); ++n) {
+        if (s.objective_frames[n])
+            say(out, "  %s: met in frame %ld\n", objectives.objectives[n].c_str(), s.objective_frames[n]);
+        else
+            say(out, "  %s: not met\n", objectives.objectives[n].c_str());
+    }
+    say(out, "touchdowns: %ld\n", s.touchdown_count);
+    for (const Touchdown& t : s.touchdowns)
+        say(out,
+            "  frame %ld: position %.3f m %s, vertical speed %.3f m/s, pitch %.3f degrees, "
+            "horizontal speed %.3f m/s\n",
+            t.frame, t.position, runway_of(t.airport).c_str(), t.vertical_speed, t.pitch, t.horizontal_speed);
+    if (s.touchdown_count > static_cast<long>(s.touchdowns.size()))
+        say(out, "  and %ld more\n", s.touchdown_count - static_cast<long>(s.touchdowns.size()));
+
+    if (s.frames == 0) {
+        say(out, "end: the script has no frames\n");
+        return out;
+    }
+    switch (s.end) {
+        case GameEnd::crashed:
+            say(out, "end: frame %ld, the aircraft crashed\n", s.frames);
+            out += crash_causes(plane);
+            break;
+        case GameEnd::outside_runway:
+            say(out, "end: frame %ld, the aircraft landed outside of a runway\n", s.frames);
+            out += outside_runway(plane);
+            break;
+        case GameEnd::success:
+            say(out, "end: frame %ld, success: all three objectives met\n", s.frames);
+            say(out, "  last: horizontal speed %.3f m/s %s, the landing needs below %.3f m/s on an airport after the first\n",
+                plane.horizontal_speed, runway_of(landed_on_airport(plane)).c_str(), LANDED_SPEED);
+            break;
+        default:
+            say(out, "end: none, the script ended after frame %ld with the aircraft %s\n", s.frames,
+                plane.altitude > 0 ? "in the air" : "on the ground");
+            break;
+    }
+    return out;
+}

@@ -17,4 +17,8 @@ Image draw_cloud();      // 96 x 48 soft cloud
 Image draw_landscape();  // 4x enlarged hills strip, tiles left to right
 Image draw_city();       // 5x enlarged skyline strip, tiles left to right
 
+// The application icon for the desktop entry, kIconSize square.
+inline constexpr int kIconSize = 256;
+Image draw_icon();
+
 }  // namespace gen

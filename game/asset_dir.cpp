@@ -23,11 +23,13 @@ std::string enter_asset_dir() {
     if (!error && holds_an_image(here)) return here.string();
 
     std::string next_to_executable;
+    std::string installed_beside;  // bin/../share/flightsim/assets, wherever the prefix was
     if (char* base = SDL_GetBasePath()) {
         next_to_executable = std::string(base) + "assets";
+        installed_beside = std::string(base) + "../" + FLIGHTSIM_ASSETS_FROM_BIN;
         SDL_free(base);
     }
-    for (const std::string& dir : {next_to_executable, std::string(FLIGHTSIM_INSTALL_ASSETS),
+    for (const std::string& dir : {next_to_executable, installed_beside, std::string(FLIGHTSIM_INSTALL_ASSETS),
                                    std::string(FLIGHTSIM_SOURCE_ASSETS)}) {
         if (dir.empty() || !fs::is_directory(dir, error)) continue;
         fs::current_path(dir, error);

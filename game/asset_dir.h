@@ -16,7 +16,9 @@ inline constexpr const char* IMAGE_FILES[] = {LANDSCAPE_FILE, CITY_FILE,      CL
 // Makes the image folder the working directory, so the images open by their
 // bare names wherever the program was started. A working directory that
 // holds any of the images is the image folder itself; otherwise the folder
-// next to the executable, else the installed one, else the source tree's.
+// next to the executable, else the installed one beside it
+// (bin/../share/flightsim/assets, so an install under any prefix works),
+// else the one at the configured prefix, else the source tree's.
 // Returns the folder chosen, or an empty string when none exists (the
 // working directory is then left as it is).
 std::string enter_asset_dir();

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The committed images are exactly what the generator draws: same pixels.
+# The committed images (and the application icon, when given) are exactly
+# what the generator draws: same pixels.
+# Usage: assets_match_generator.sh GENERATOR ASSETS_DIR [ICON]
 set -euo pipefail
 generator=$1
 assets=$2
+icon=${3:-}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 "$generator" "$out"
@@ -18,5 +21,13 @@ for file in "$assets"/*.png; do
   fi
 done
 count=$(ls "$assets"/*.png | wc -l)
+if [ -n "$icon" ]; then
+  count=$((count + 1))
+  "$generator" --icon "$out/icon.png"
+  differing=$(/usr/bin/compare -metric AE "$icon" "$out/icon.png" null: 2>&1 || true)
+  if [ "$differing" != "0" ]; then
+    echo "FAIL $(basename "$icon"): $differing pixels differ from the generator's icon"; failed=$((failed + 1))
+  fi
+fi
 echo "$((count - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

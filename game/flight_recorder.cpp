@@ -134,7 +134,7 @@ void finish_recording(FlightRecorder& recorder, const std::optional<std::string>
     std::FILE* out = recorder.file;
     if (closing) std::fprintf(out, "# %s\n", closing->c_str());
     bool written = std::fflush(out) == 0 && !std::ferror(out) && ::fsync(::fileno(out)) == 0;
-    int error = errno;
+    int error = errno ? errno : EIO;  // a write that failed earlier may have left no errno
     recorder.file = nullptr;
     if (std::fclose(out) != 0 && written) {
         written = false;

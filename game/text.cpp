@@ -11,17 +11,23 @@ namespace {
 constexpr FcChar32 DEGREE_SIGN = 0x00B0;
 
 std::string match_font_file(const char* family) {
-    if (!FcInit()) throw std::runtime_error("cannot start fontconfig");
+    // A configuration of our own, destroyed once the file is found: the game
+    // keeps nothing of fontconfig while it runs, and leaves nothing at exit.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) throw std::runtime_error("cannot start fontconfig");
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-    if (!pattern) throw std::runtime_error("cannot look up fonts");
+    if (!pattern) {
+        FcConfigDestroy(config);
+        throw std::runtime_error("cannot look up fonts");
+    }
     // Ask for a face that can write the degree sign of the panel.
     FcCharSet* chars = FcCharSetCreate();
     FcCharSetAddChar(chars, DEGREE_SIGN);
     FcPatternAddCharSet(pattern, FC_CHARSET, chars);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     std::string file;
     FcChar8* path = nullptr;
     if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
@@ -29,6 +35,7 @@ std::string match_font_file(const char* family) {
     if (match) FcPatternDestroy(match);
     FcCharSetDestroy(chars);
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     if (file.empty()) throw std::runtime_error("no usable font: fontconfig found none");
     return file;
 }

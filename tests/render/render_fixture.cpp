@@ -118,8 +118,3 @@ HiddenAircraft::~HiddenAircraft() {
 }
 
 void save_frame_png(const Game& game, const std::string& path) { IMG_SavePNG(game.canvas.frame, path.c_str()); }
-
-// Fontconfig loses a block while it parses its configuration files (inside
-// FcInitLoadConfigAndFonts, not in our code). Its frames carry no frame
-// pointers, so the report is matched by the library's name.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -14,6 +14,7 @@
 #include "game/options.h"
 #include "game/pause.h"
 #include "game/playback.h"
+#include "game/quit_signals.h"
 #include "game/startup.h"
 
 namespace {
@@ -97,6 +98,7 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script) 
 }  // namespace
 
 int main(int argc, char** argv) {
+    catch_quit_signals();
     // The command line is settled before SDL starts, so --help and a usage
     // error need no display.
     GameOptions options;

@@ -9,6 +9,7 @@
 
 #include "game/asset_dir.h"
 #include "game/game_state.h"
+#include "game/quit_signals.h"
 #include "render/aircraft.h"
 #include "render/image.h"
 
@@ -51,7 +52,7 @@ void start_display() {
 }
 
 void open_window(Game& game, const StartOptions& options) {
-    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) fail("cannot start the graphics layer");
+    if (init_sdl_taking_quit_signals(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) fail("cannot start the graphics layer");
     start_display();
     if (options.size_from_desktop) {
         SDL_DisplayMode desktop;
@@ -169,4 +170,7 @@ void apply_resize(Game& game, int w, int h) {
 void shut_down_graphics() {
     if (TTF_WasInit()) TTF_Quit();
     SDL_Quit();
+    // SDL has given the quit signals back to their default action; the
+    // steps after this one still finish.
+    catch_quit_signals();
 }

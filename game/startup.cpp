@@ -105,7 +105,7 @@ void start_up(Game& game, const StartOptions& options) {
     game.city = make_city_rows(city.w, city.h, game.W);
 
     LoadedImages& images = game.images;
-    images.cloud_image = load_image(CLOUD_FILE);
+    images.cloud_image = load_image(CLOUD_FILE, CLOUD_LIMIT);
     images.airport_image_og = load_image(AIRPORT_FILE);
     images.crash_image_og = load_image(CRASH_FILE);
     images.plane_sprite_og = mirror_image(*load_image(GEAR_DOWN_FILE));

@@ -19,9 +19,24 @@ struct Sprite {
     int h;
 };
 
-// Loads a PNG with its alpha, converted to the frame's pixel format.
-// Throws std::runtime_error naming the file and the cause.
-SpriteHandle load_image(const std::string& file);
+// The largest picture the game takes from a file. The pictures are drawn
+// at a fraction of their size, so nothing sensible comes near these; the
+// limit keeps a broken or hostile file from taking gigabytes.
+struct ImageLimit {
+    long side;    // px, on either side
+    long pixels;  // in all
+};
+// 64 MB once decoded.
+inline constexpr ImageLimit PICTURE_LIMIT{8192, 8192L * 2048};
+// The cloud is drawn at its own size and stretched up to four times each
+// way, in all sixteen stretches: at this limit they hold 100 MB.
+inline constexpr ImageLimit CLOUD_LIMIT{512, 512L * 512};
+
+// Loads an image (PNG of any colour type, or another format SDL_image reads)
+// converted to the frame's pixel format, with alpha. A file larger than the
+// limit is refused before it is decoded. Throws std::runtime_error naming
+// the file and the cause.
+SpriteHandle load_image(const std::string& file, ImageLimit limit = PICTURE_LIMIT);
 
 // The image with its columns reversed.
 SpriteHandle mirror_image(const Sprite& image);
@@ -30,11 +45,9 @@ SpriteHandle mirror_image(const Sprite& image);
 // otherwise the nearest pixel is taken (crisp pixel art).
 SpriteHandle resize_image(const Sprite& image, int w, int h, bool smooth);
 
-// Loads a PNG and resizes it by the factor, to whole pixels, taking the
-// nearest pixel: the same pixels as load_image then resize_image, made
-// without a converted copy at the full size, which costs as much as the
-// loading itself.
-SpriteHandle load_resized_image(const std::string& file, double factor);
+// Loads an image as load_image does and resizes it by the factor, to whole
+// pixels, taking the nearest pixel.
+SpriteHandle load_resized_image(const std::string& file, double factor, ImageLimit limit = PICTURE_LIMIT);
 
 // Nearest whole number of pixels for a real size, at least one.
 int whole_pixels(double size);

@@ -83,4 +83,6 @@ class QuitSignals(unittest.TestCase):
 
 if __name__ == "__main__":
     GAME, ASSETS, SIGNAL_BEFORE_SDL = (os.path.abspath(a) for a in sys.argv[1:4])
+    if not os.path.isfile(SIGNAL_BEFORE_SDL):
+        sys.exit("no such library: " + SIGNAL_BEFORE_SDL)
     unittest.main(argv=sys.argv[:1])

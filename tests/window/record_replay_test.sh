@@ -181,18 +181,23 @@ if [ -f "$CRASH" ] && start_game --play "$CRASH"; then
     timeout 5 xdotool mousemove --window "$WIN" 400 100
     # The player's keys do nothing in a played flight.
     timeout 5 xdotool keydown Right; sleep 1; timeout 5 xdotool keyup Right
-    if wait_for_end_screen 800 600 "$WORK/play-end.png"; then
-        same=$($SHOT same "$WORK/play-end.png" "$WORK/live-end.png" 0 0 800 600 2>/dev/null || echo 0)
-        if awk "BEGIN { exit !($same >= 0.99) }"; then
-            pass "--play reaches the live flight's end screen (share of equal pixels: $same)"
-        else
-            fail "--play end screen" "share of equal pixels with the live one: $same"
+    # Until the window shows the live flight's end screen, pixel for pixel.
+    same=0
+    for second in $(seq 50); do
+        alive || break
+        if screenshot "$WORK/play-end.png"; then
+            same=$($SHOT same "$WORK/play-end.png" "$WORK/live-end.png" 0 0 800 600 2>/dev/null || echo 0)
+            awk "BEGIN { exit !($same >= 0.99) }" && break
         fi
+        sleep 0.5
+    done
+    if awk "BEGIN { exit !($same >= 0.99) }"; then
+        pass "--play reaches the live flight's end screen (share of equal pixels: $same)"
         timeout 5 xdotool mousemove --window "$WIN" 100 200 click 1
         if wait_for_exit 10 && [ "$STATUS" = 0 ]; then pass "a click ends the played flight, status 0"
         else fail "played flight's end" "status ${STATUS:-none}"; fi
     else
-        fail "--play end screen" "no end screen seen"
+        fail "--play end screen" "the window never showed the live end screen (last share of equal pixels: $same)"
     fi
     stop_game
 else

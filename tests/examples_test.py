@@ -116,7 +116,24 @@ def check_off_runway(rows, c):
     c.expect(all(number(r, "altitude") == 0 for r in rows), "lifted off")
 
 
+def check_first_flight(rows, c):
+    """README's "How to fly" flies this: a gentle landing on the third airport."""
+    last = rows[-1]
+    c.expect(last["end"] == "success", f"ends with {last['end']!r}, not 'success'")
+    c.expect(last["airport"] == "3", f"stops on airport {last['airport']}, not 3")
+    c.expect(not any(r["crashed"] == "1" for r in rows), "crashed on the way")
+    down = touchdowns(rows)
+    c.expect(len(down) == 1, f"{len(down)} touchdowns, not one")
+    if down:
+        before = rows[down[0] - 1]
+        c.expect(-number(before, "vertical_speed") < HARD_LANDING_SPEED / 2,
+                 f"sinking at {-number(before, 'vertical_speed'):.2f} m/s just before the touchdown")
+        c.expect(number(rows[down[0]], "pitch") < TAIL_STRIKE_PITCH - 2, "the nose too high at the touchdown")
+    c.expect(max(collinear_speed(r) for r in rows) < 0.7 * MAX_SPEED, "too fast for a first flight")
+
+
 CHECKS = {
+    "first-flight.flight": check_first_flight,
     "mission.flight": check_mission,
     "tail-strike.flight": check_tail_strike,
     "hard-landing.flight": check_hard_landing,

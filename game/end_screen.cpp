@@ -49,7 +49,14 @@ bool endScreen(Game& game, const char* message, bool gameover) {
     if (!game.run) return true;
     EndTexts texts;
     if (game.headless) {
-        if (game.drawing) draw_texts(game, texts, message, gameover);
+        if (game.drawing) {
+            draw_texts(game, texts, message, gameover);
+            // The picture the player would have seen, kept for the replay's pictures.
+            Canvas& canvas = game.canvas;
+            if (canvas.end_screen) SDL_FreeSurface(canvas.end_screen);
+            canvas.end_screen = SDL_DuplicateSurface(canvas.frame);
+            if (!canvas.end_screen) throw std::runtime_error(std::string("cannot keep the end screen: ") + SDL_GetError());
+        }
         game.run = false;
         return true;
     }

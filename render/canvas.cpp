@@ -20,8 +20,10 @@ void Canvas::release() {
     shades.clear();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (frame) SDL_FreeSurface(frame);
+    if (end_screen) SDL_FreeSurface(end_screen);
     renderer = nullptr;
     frame = nullptr;
+    end_screen = nullptr;
 }
 
 void Canvas::reset(int w, int h) {

@@ -39,6 +39,9 @@ struct Canvas {
     };
     std::vector<Texture> textures;
     void forget_textures();
+    // The frame as a headless run's end screen showed it, before the rest of
+    // that frame drew the panels over its texts; null until the game ends.
+    SDL_Surface* end_screen = nullptr;
 
    private:
     void release();

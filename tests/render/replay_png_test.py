@@ -11,7 +11,13 @@ import sys
 import tempfile
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "window"))
+from shot import load  # noqa: E402  (pixels through ImageMagick)
+
 REPLAY = None
+GREY = (92, 94, 93)   # the flight indicators panel's fill
+PANEL_ALPHA = 150
+PANEL_HEIGHT = 30 + 25 * 13
 
 
 def run(args, script_text):
@@ -89,6 +95,36 @@ class PngFrames(unittest.TestCase):
                 self.assertEqual(got, sizes)
                 # The window never changes the rows.
                 self.assertEqual(result.stdout, plain.stdout)
+
+    def test_the_ending_frame_is_pictured_as_its_end_screen_showed_it(self):
+        # A crash at a standstill: frames 187 and 188 show the same scene, the
+        # aircraft and the end texts aside. 187 has the panels; the end screen of
+        # 188 is drawn over the scene alone, before the panels come.
+        out = os.path.join(self.dir, "end")
+        result = run(["--png", out, "--every", "187", "SCRIPT"], "seed 1\n300 left\n")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        w, h, before = load(os.path.join(out, "frame-000187.png"))
+        _, _, end = load(os.path.join(out, "frame-000188.png"))
+
+        def pixel(data, x, y):
+            i = 3 * (y * w + x)
+            return data[i], data[i + 1], data[i + 2]
+
+        # Under the left panel, 187 is the end picture with the grey blended over it.
+        shown = matched = 0
+        for y in range(0, PANEL_HEIGHT, 3):
+            for x in range(0, 150, 3):
+                under = pixel(end, x, y)
+                panel = pixel(before, x, y)
+                expected = [(g * PANEL_ALPHA + u * (255 - PANEL_ALPHA)) // 255 for g, u in zip(GREY, under)]
+                shown += 1
+                matched += all(abs(p - e) <= 2 for p, e in zip(panel, expected))
+        self.assertGreater(matched / shown, 0.8, "the end picture has the panel (or 187 has none)")
+
+        # The title stands in the end picture, centred, its top at the middle.
+        white = sum(1 for y in range(h // 2, h // 2 + 80) for x in range(w // 2 - 200, w // 2 + 200)
+                    if min(pixel(end, x, y)) >= 250)
+        self.assertGreater(white, 1000, "no \"Game Over\" in the end picture")
 
     def test_bad_options_stop_with_status_2_and_say_why(self):
         out = os.path.join(self.dir, "pictures")

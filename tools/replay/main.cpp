@@ -142,7 +142,9 @@ void save_frame(const Game& game, const std::string& dir) {
     std::snprintf(name, sizeof name, "frame-%06ld.png", game.frame);
     const std::filesystem::path path = std::filesystem::path(dir) / name;
     const std::filesystem::path temporary = std::filesystem::path(dir) / ("." + std::string(name) + ".part");
-    SDL_Surface* opaque = SDL_ConvertSurfaceFormat(game.canvas.frame, SDL_PIXELFORMAT_RGB24, 0);
+    // The frame that ends the game is pictured as its end screen showed it.
+    SDL_Surface* shown = game.canvas.end_screen ? game.canvas.end_screen : game.canvas.frame;
+    SDL_Surface* opaque = SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_RGB24, 0);
     const bool saved = opaque && IMG_SavePNG(opaque, temporary.c_str()) == 0;
     if (opaque) SDL_FreeSurface(opaque);
     if (!saved) {

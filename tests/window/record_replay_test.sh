@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A flight flown in the real window under Xvfb, recorded with --record, flies
-# again with flightsim-replay to the very state the game ended in, and plays
-# again in the window with --play to the same end screen.
+# again with flightsim-replay to the very state the game ended in and to the
+# same ending picture, and plays again in the window with --play to the same
+# end screen.
 #
 # Flight 1: thrust held with xdotool, a resize to 800x600, then the nose held
 # up until the tail strikes; the end screen is dismissed with a click.
@@ -175,6 +176,20 @@ else
     fail "recording contents" "$(head -c 600 "$CRASH" 2>/dev/null), $leftovers temporary files"
 fi
 check_replay "$CRASH" "flightsim-replay flies the recording to the game's own last state" crashed
+
+# The replay draws the recording's ending frame as the window showed it: at
+# the recorded size after the resize (software drawing here, OpenGL in the
+# window, so blends may differ by a step).
+rm -rf "$WORK/replay"
+"$REPLAY" --png "$WORK/replay" --every 1000000 "$CRASH" >/dev/null 2>"$WORK/replay.err"
+ending=$(ls "$WORK/replay"/frame-*.png 2>/dev/null | tail -1)
+same=0
+[ -n "$ending" ] && same=$($SHOT same "$ending" "$WORK/live-end.png" 0 0 800 600 2>/dev/null || echo 0)
+if awk "BEGIN { exit !($same >= 0.95) }"; then
+    pass "flightsim-replay --png draws the recording's ending frame as the window showed it (share $same)"
+else
+    fail "the replay's ending picture" "share of equal pixels with the live end screen: $same ($(cat "$WORK/replay.err"))"
+fi
 
 # 2. --play shows the same flight: the same end screen, at the recorded size.
 if [ -f "$CRASH" ] && start_game --play "$CRASH"; then

@@ -11,6 +11,7 @@
 #include "game/game_state.h"
 #include "game/quit_signals.h"
 #include "render/aircraft.h"
+#include "render/crisp_stretch.h"
 #include "render/image.h"
 
 namespace {
@@ -111,12 +112,13 @@ void start_up(Game& game, const StartOptions& options) {
     images.plane_sprite_og = mirror_image(*load_image(GEAR_DOWN_FILE));
     images.plane2_sprite_og = mirror_image(*load_image(GEAR_UP_FILE));
 
-    // Every stretch of the cloud, made once and shared by all clouds.
+    // Every stretch of the cloud, made once and shared by all clouds; crisp,
+    // like the rest of the scenery, whatever the stretch.
     const Sprite& cloud = *images.cloud_image;
     for (int a = 1; a <= MAX_CLOUD_STRETCH; ++a)
         for (int b = 1; b <= MAX_CLOUD_STRETCH; ++b)
             game.cloud_images[static_cast<std::size_t>(stretch_index(a, b))] =
-                resize_image(cloud, a * cloud.w, b * cloud.h, true);
+                stretch_crisply(cloud, a * cloud.w, b * cloud.h);
 
     game.run = true;
 }

@@ -234,4 +234,25 @@ TEST(Assets, CloudHasASoftSeeThroughFringe) {
   }
 }
 
+// Stretched up to four times in height, a flat-cut underside would show as a
+// straight bottom edge: the base curves up toward both ends instead.
+TEST(Assets, CloudStandsOnARoundedBase) {
+  const Picture pic = load("cloud1.png");
+  ASSERT_GT(pic.h, 0);
+  auto bottom = [&](int x) {
+    for (int y = pic.h - 1; y >= 0; --y)
+      if (pic.opaque(x, y)) return y;
+    return -1;
+  };
+  int left = 0;
+  while (left < pic.w && bottom(left) < 0) ++left;
+  int right = pic.w - 1;
+  while (right > left && bottom(right) < 0) --right;
+  ASSERT_LT(left, right);
+  const int inset = (right - left) / 10;
+  const int middle = bottom((left + right) / 2);
+  EXPECT_LE(bottom(left + inset), middle - 2);
+  EXPECT_LE(bottom(right - inset), middle - 2);
+}
+
 }  // namespace

@@ -1,5 +1,10 @@
-// A fair-weather cloud: a few round puffs on a flat base, lit from above,
-// with a soft see-through fringe.
+// A fair-weather cumulus drawn as pixel art: a few flat tones, lit from
+// above, and a see-through rim in two steps. The game stretches it by whole
+// factors up to four along either axis, so its shapes are chosen to survive
+// that: the lobes are wider than tall (stretched upwards they turn round,
+// not into spires), the crown is broad, and the base is a shallow curve.
+// The tone and alpha edges are antialiased, which tells a smooth stretch
+// where each edge lies between the pixels.
 #include <algorithm>
 #include <cmath>
 
@@ -10,56 +15,97 @@ namespace gen {
 
 namespace {
 
-struct Puff {
-  double x, y, r;
+struct Lobe {
+  double x, y, rx, ry;
 };
 
-// Back to front: the lower puffs are nearer and cover the ones behind.
-constexpr Puff kPuffs[] = {{56, 18, 15}, {39, 23, 14}, {72, 26, 12}, {24, 31, 11}, {83, 34, 8},
-                           {64, 33, 11}, {48, 33, 12}, {15, 36, 7},  {33, 36, 9},  {75, 37, 7}};
-constexpr double kBase = 43.5;
+// Back to front: the lower lobes are nearer and cover the ones behind.
+constexpr Lobe kLobes[] = {
+    // crown
+    {41, 13, 15, 6.5}, {57, 11.5, 15, 6.5}, {72, 15, 11, 6},
+    // shoulders
+    {22, 22, 13, 7}, {37, 20, 15, 8}, {62, 20, 16, 8}, {80, 25, 11, 6.5},
+    // front
+    {10, 32, 8, 6}, {25, 31, 14, 7}, {45, 30, 16, 8}, {65, 31, 16, 7.5}, {84, 33, 9, 6},
+};
+// The body, filling between the lobes, and the base: a wide, shallow lobe, so
+// the underside curves up at both ends.
+constexpr Lobe kBody = {48, 28, 30, 10};
+constexpr Lobe kBase = {48, 36, 42, 7};
 
-// Signed distance to the cloud's edge, negative inside.
-double cloud_distance(double x, double y) {
-  double d = 1e9;
-  for (const Puff& p : kPuffs) d = smooth_min(d, std::hypot(x - p.x, y - p.y) - p.r, 4.0);
-  // A flat underside, filled out between the lower puffs.
-  d = smooth_min(d, std::max(std::abs(x - 49.0) - 34.0, std::abs(y - 38.0) - 5.5), 3.0);
-  return std::max(d, y - kBase);
+constexpr Rgba kTones[] = {rgb(255, 255, 255), rgb(238, 243, 250), rgb(214, 225, 240), rgb(188, 203, 226),
+                           rgb(166, 182, 210)};
+constexpr int kToneCount = sizeof kTones / sizeof kTones[0];
+// The rim's two see-through steps, outermost first, and their width.
+constexpr std::uint8_t kRimAlpha[] = {96, 176};
+constexpr double kRimStep = 1.0;
+constexpr int kSamples = 4;  // per pixel and axis, for the antialiased edges
+
+// Scaled distance to a lobe's edge, negative inside.
+double lobe_distance(const Lobe& l, double x, double y) {
+  return (std::hypot((x - l.x) / l.rx, (y - l.y) / l.ry) - 1.0) * std::min(l.rx, l.ry);
 }
 
-// Brightness of the nearest puff at (x, y), each a ball lit from the upper left.
-double puff_light(double x, double y) {
-  double light = 0.35;  // filler between the puffs
-  for (const Puff& p : kPuffs) {
-    const double nx = (x - p.x) / p.r;
-    const double ny = (y - p.y) / p.r;
+double cloud_distance(double x, double y) {
+  double d = std::min(lobe_distance(kBase, x, y), lobe_distance(kBody, x, y));
+  for (const Lobe& l : kLobes) d = smooth_min(d, lobe_distance(l, x, y), 2.5);
+  return d;
+}
+
+// Light on the front-most lobe at (x, y), each lobe a ball lit from above
+// and a little from the left.
+double lobe_light(double x, double y) {
+  double light = 0.3;  // the filler between lobes
+  for (const Lobe& l : kLobes) {
+    const double nx = (x - l.x) / l.rx;
+    const double ny = (y - l.y) / l.ry;
     const double rr = nx * nx + ny * ny;
     if (rr > 1.0) continue;
-    const double nz = std::sqrt(1.0 - rr);
-    light = std::clamp(-0.45 * nx - 0.75 * ny + 0.5 * nz, 0.0, 1.0);
+    light = std::clamp(-0.35 * nx - 0.8 * ny + 0.45 * std::sqrt(1.0 - rr), 0.0, 1.0);
   }
   return light;
+}
+
+int tone_at(double x, double y) {
+  // Lit from above and a little from the left: the whole cloud darkens
+  // toward its base and its right, and each lobe on its shaded side.
+  const double shade = (1.0 - lobe_light(x, y)) * 1.1 + std::clamp((y - 8.0) / 34.0, 0.0, 1.0) * 3.2 +
+                       std::clamp((x - 40.0) / 50.0, 0.0, 1.0) * 0.6;
+  return std::clamp(static_cast<int>(shade), 0, kToneCount - 1);
+}
+
+std::uint8_t alpha_at(double x, double y) {
+  const double d = cloud_distance(x, y);
+  if (d > 0.0) return 0;
+  if (d > -kRimStep) return kRimAlpha[0];
+  if (d > -2.0 * kRimStep) return kRimAlpha[1];
+  return 255;
 }
 
 }  // namespace
 
 Image draw_cloud() {
   Image img(96, 48);
-  const Rgba tones[] = {rgb(255, 255, 255), rgb(240, 245, 251), rgb(221, 230, 242), rgb(200, 212, 228)};
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x) {
-      const double cx = x + 0.5;
-      const double cy = y + 0.5;
-      const double d = cloud_distance(cx, cy);
-      const double alpha = std::clamp((1.0 - d) / 4.0, 0.0, 1.0);
-      if (alpha <= 0.0) continue;
-      // Each puff is lit on its upper left; the whole cloud darkens toward its base.
-      const double shade = (1.0 - puff_light(cx, cy)) * 2.4 + std::clamp((cy - 22.0) / 22.0, 0.0, 1.0) * 1.6;
-      const int tone = std::clamp(static_cast<int>(shade), 0, 3);
-      Rgba c = tones[tone];
-      c.a = static_cast<std::uint8_t>(std::lround(255.0 * alpha * alpha * (3.0 - 2.0 * alpha)));
-      img.set(x, y, c);
+      // The mean of the samples, each colour weighted by its alpha.
+      double r = 0, g = 0, b = 0, a = 0;
+      for (int j = 0; j < kSamples; ++j)
+        for (int i = 0; i < kSamples; ++i) {
+          const double sx = x + (i + 0.5) / kSamples;
+          const double sy = y + (j + 0.5) / kSamples;
+          const double sa = alpha_at(sx, sy);
+          if (sa == 0) continue;
+          const Rgba c = kTones[tone_at(sx, sy)];
+          r += c.r * sa;
+          g += c.g * sa;
+          b += c.b * sa;
+          a += sa;
+        }
+      if (a == 0) continue;
+      img.set(x, y, rgb(static_cast<int>(std::lround(r / a)), static_cast<int>(std::lround(g / a)),
+                        static_cast<int>(std::lround(b / a)),
+                        static_cast<int>(std::lround(a / (kSamples * kSamples)))));
     }
   return img;
 }

@@ -1,11 +1,13 @@
 // flightsim-gen-assets OUTDIR: draws the game's seven pictures into OUTDIR;
-// flightsim-gen-assets --icon FILE: draws the application icon into FILE.
+// flightsim-gen-assets --icon FILE: draws the application icon into FILE;
+// flightsim-gen-assets --cloud-sheet FILE: the cloud's stretches side by side.
 // Everything is computed from fixed numbers, so every run writes the same files.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "cloud_sheet.h"
 #include "game/printable.h"
 #include "pictures.h"
 
@@ -32,7 +34,15 @@ bool save(const gen::Image& image, const std::string& path) {
   return false;
 }
 
-constexpr const char* kUsage = "usage: flightsim-gen-assets OUTDIR | --icon FILE | --help | --version";
+bool save_cloud_sheet(const std::string& path) {
+  std::string error;
+  if (gen::write_cloud_sheet(path, error)) return true;
+  std::fprintf(stderr, "flightsim-gen-assets: cannot write %s: %s\n", printable(path).c_str(), error.c_str());
+  return false;
+}
+
+constexpr const char* kUsage =
+    "usage: flightsim-gen-assets OUTDIR | --icon FILE | --cloud-sheet FILE | --help | --version";
 
 }  // namespace
 
@@ -40,7 +50,8 @@ int main(int argc, char** argv) {
   const std::string first = argc > 1 ? argv[1] : "";
   if (argc == 2 && first == "--help") {
     std::printf("%s\n\nDraws the game's seven pictures into the folder OUTDIR, or with --icon\n"
-                "the application icon into FILE (a PNG).\n"
+                "the application icon into FILE (a PNG), or with --cloud-sheet the cloud's\n"
+                "sixteen stretches as the game makes them, side by side, into FILE (a PNG).\n"
                 "Exit status: 0 when written, 1 when a file cannot be written, 2 on a bad command line.\n",
                 kUsage);
     return 0;
@@ -52,9 +63,13 @@ int main(int argc, char** argv) {
   if (argc == 3 && first == "--icon") {
     return save(gen::draw_icon(), argv[2]) ? 0 : 1;
   }
+  if (argc == 3 && first == "--cloud-sheet") {
+    return save_cloud_sheet(argv[2]) ? 0 : 1;
+  }
   if (argc != 2 || first.empty() || first[0] == '-') {
     const std::string why = argc == 1              ? "no folder given"
                             : first == "--icon"    ? "--icon needs one file name"
+                            : first == "--cloud-sheet" ? "--cloud-sheet needs one file name"
                             : first.starts_with("-") ? "unknown option \"" + printable(first) + "\""
                                                    : "only one folder may be given";
     std::fprintf(stderr, "flightsim-gen-assets: %s\n%s\n", why.c_str(), kUsage);

@@ -33,8 +33,8 @@ constexpr Lobe kLobes[] = {
 constexpr Lobe kBody = {48, 28, 30, 10};
 constexpr Lobe kBase = {48, 36, 42, 7};
 
-constexpr Rgba kTones[] = {rgb(255, 255, 255), rgb(238, 243, 250), rgb(214, 225, 240), rgb(188, 203, 226),
-                           rgb(166, 182, 210)};
+constexpr Rgba kTones[] = {rgb(255, 255, 255), rgb(241, 245, 251), rgb(220, 229, 242), rgb(196, 209, 230),
+                           rgb(174, 190, 218)};
 constexpr int kToneCount = sizeof kTones / sizeof kTones[0];
 // The rim's two see-through steps, outermost first, and their width.
 constexpr std::uint8_t kRimAlpha[] = {96, 176};
@@ -69,7 +69,7 @@ double lobe_light(double x, double y) {
 int tone_at(double x, double y) {
   // Lit from above and a little from the left: the whole cloud darkens
   // toward its base and its right, and each lobe on its shaded side.
-  const double shade = (1.0 - lobe_light(x, y)) * 1.1 + std::clamp((y - 8.0) / 34.0, 0.0, 1.0) * 3.2 +
+  const double shade = (1.0 - lobe_light(x, y)) * 1.6 + std::clamp((y - 12.0) / 30.0, 0.0, 1.0) * 2.8 +
                        std::clamp((x - 40.0) / 50.0, 0.0, 1.0) * 0.6;
   return std::clamp(static_cast<int>(shade), 0, kToneCount - 1);
 }

@@ -11,7 +11,7 @@
 #include "render/colors.h"
 #include "render/crisp_stretch.h"
 #include "render/image.h"
-#include "render/clouds.h"
+#include "world/clouds.h"
 
 namespace gen {
 

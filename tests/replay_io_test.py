@@ -90,6 +90,23 @@ class ScriptInput(Temporary):
         self.assertEqual((status, out), (2, b""))
         self.assertEqual(err, "/dev/zero:1: line too long (over 4096 bytes)\n")
 
+    def test_scripts_that_cannot_be_read(self):
+        missing = os.path.join(self.dir, "missing.flight")
+        folder_as_input = os.open(self.dir, os.O_RDONLY)
+        try:
+            cases = [
+                ([missing], None, 'cannot open the flight script "%s": No such file or directory' % missing),
+                ([self.dir], None, 'cannot open the flight script "%s": it is a folder' % self.dir),
+                (["-"], folder_as_input, 'cannot read the flight script "-": Is a directory'),
+            ]
+            for args, stdin, message in cases:
+                with self.subTest(args=args):
+                    status, out, err, _ = run(args, stdin=stdin)
+                    self.assertEqual((status, out), (2, b""))
+                    self.assertEqual(err, "flightsim-replay: " + message + "\n")
+        finally:
+            os.close(folder_as_input)
+
     def test_error_at_the_end_of_a_long_script_writes_no_row(self):
         path = self.script(b"1 up\n" * 100000 + b"fly\n")
         status, out, err, _ = run([path])

@@ -41,6 +41,7 @@ std::string reason(int error) { return error ? std::strerror(error) : "unknown e
 // and then run by run as it is flown, so no script is ever held in memory; a
 // stream that cannot be read twice is held as its compact parsed form.
 struct RunSource {
+    std::string name;
     std::ifstream file;
     std::optional<ScriptReader> reader;
     FlightScript script;
@@ -49,9 +50,26 @@ struct RunSource {
     std::vector<WindowSize> resizes;  // before the run just given
 };
 
+[[noreturn]] void fail_script(const std::string& name, const ScriptError& error) {
+    throw ScriptFailure(printable(name) + ":" + std::to_string(error.line) + ": " + error.what());
+}
+
+// Reads with `read`: a script error, or a failing read of the stream, stops the tool.
+template <class Read>
+auto reading(const std::string& name, Read read) {
+    try {
+        errno = 0;
+        return read();
+    } catch (const ScriptError& error) {
+        fail_script(name, error);
+    } catch (const std::ios_base::failure&) {
+        throw ScriptFailure("flightsim-replay: cannot read the flight script " + quoted(name) + ": " + reason(errno));
+    }
+}
+
 bool next_run(RunSource& source, FrameRun& run) {
     if (source.reader) {
-        const bool more = read_run(*source.reader, run);
+        const bool more = reading(source.name, [&] { return read_run(*source.reader, run); });
         source.resizes = source.reader->resizes;
         return more;
     }
@@ -64,17 +82,10 @@ bool next_run(RunSource& source, FrameRun& run) {
     return true;
 }
 
-void fail_script(const std::string& name, const ScriptError& error) {
-    throw ScriptFailure(printable(name) + ":" + std::to_string(error.line) + ": " + error.what());
-}
-
-void check_read(std::istream& in, const std::string& name) {
-    if (in.bad()) throw ScriptFailure("flightsim-replay: cannot read the flight script " + quoted(name));
-}
-
 // Checks the whole script and keeps its settings (in source.script); then
 // makes the source ready to give the runs.
 void open_script(RunSource& source, const std::string& name) {
+    source.name = name;
     namespace fs = std::filesystem;
     std::error_code error;
     const bool from_stdin = name == "-";
@@ -89,12 +100,7 @@ void open_script(RunSource& source, const std::string& name) {
             if (!file) throw ScriptFailure("flightsim-replay: cannot open the flight script " + quoted(name) + ": " + reason(errno));
             in = &file;
         }
-        try {
-            source.script = parse_script(*in);
-        } catch (const ScriptError& e) {
-            fail_script(name, e);
-        }
-        check_read(*in, name);
+        source.script = reading(name, [&] { return parse_script(*in); });
         return;
     }
     errno = 0;
@@ -103,13 +109,8 @@ void open_script(RunSource& source, const std::string& name) {
     {
         ScriptReader check(source.file);
         FrameRun run;
-        try {
-            while (read_run(check, run)) {
-            }
-        } catch (const ScriptError& e) {
-            fail_script(name, e);
+        while (reading(name, [&] { return read_run(check, run); })) {
         }
-        check_read(source.file, name);
         source.script.target = check.target;
         source.script.seed = check.seed;
         source.script.window = check.window;
@@ -226,7 +227,6 @@ int replay(const ReplayOptions& options) {
             if (options.png_dir && (!running || game->frame % options.every == 0)) save_frame(*game, png_dir);
         }
     }
-    if (source.reader) check_read(source.file, options.script);
     // The last frame is always pictured.
     if (options.png_dir && running && game->frame > 0 && game->frame % options.every != 0) save_frame(*game, png_dir);
     if (options.summary) out.write(summary_text(summary, *game->plane, game->objectives));

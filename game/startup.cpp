@@ -20,6 +20,7 @@ constexpr const char* CAPTION = "2D Flight simulator";
 constexpr double LANDSCAPE_SCALE = 0.25;
 constexpr double CITY_SCALE = 0.2;
 constexpr double AIRPORT_SCALE = 1.0 / 9;
+constexpr Uint32 DISPLAY_RETRY_MS = 500;
 
 [[noreturn]] void fail(const std::string& what) {
     throw std::runtime_error(what + ": " + SDL_GetError());
@@ -29,14 +30,15 @@ SpriteHandle scaled(const SpriteHandle& image, double factor, bool smooth) {
     return resize_image(*image, whole_pixels(image->w * factor), whole_pixels(image->h * factor), smooth);
 }
 
-// Without a desktop SDL would fall back to drivers that show nothing, and a
-// game nobody can see must not look as if it had started. So unless a driver
-// is asked for by name (as the tests do), only drivers that show a window are tried.
-void start_display() {
+// Tries the display drivers once; true when one started. `why` collects
+// SDL's reason for each that did not.
+bool try_display(std::string& why) {
+    why.clear();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (asked && *asked) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("cannot start the display");
-        return;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        why = SDL_GetError();
+        return false;
     }
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char* driver = SDL_GetVideoDriver(i);
@@ -47,9 +49,24 @@ void start_display() {
         // the attempt only prints the library's own complaint.
         if (SDL_strcmp(driver, "wayland") == 0 && !SDL_getenv("XDG_RUNTIME_DIR")) continue;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        why += (why.empty() ? "" : "; ") + std::string(SDL_GetError());
     }
-    throw std::runtime_error("no display: the game needs a desktop to open its window on");
+    if (why.empty()) why = "no display driver to try";
+    return false;
+}
+
+// Without a desktop SDL would fall back to drivers that show nothing, and a
+// game nobody can see must not look as if it had started. So unless a driver
+// is asked for by name (as the tests do), only drivers that show a window are
+// tried. An X server that has as many clients as it takes refuses the
+// connection until one leaves, so a failed start is tried once more.
+void start_display() {
+    std::string why;
+    if (try_display(why)) return;
+    SDL_Delay(DISPLAY_RETRY_MS);
+    if (try_display(why)) return;
+    throw std::runtime_error("no display: the game needs a desktop to open its window on (" + why + ")");
 }
 
 void open_window(Game& game, const StartOptions& options) {
@@ -58,15 +75,16 @@ void open_window(Game& game, const StartOptions& options) {
     if (options.size_from_desktop) {
         SDL_DisplayMode desktop;
         if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) fail("cannot read the desktop size");
-        game.W = desktop.w / 2.0;
-        game.H = desktop.h * 2.0 / 3.0;
+        const Size size = start_up_size(desktop.w, desktop.h);
+        game.W = size.w;
+        game.H = size.h;
     } else {
         game.W = options.W;
         game.H = options.H;
     }
     Display& d = game.display;
     d.window = SDL_CreateWindow(CAPTION, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                static_cast<int>(game.W), static_cast<int>(game.H), SDL_WINDOW_RESIZABLE);
+                                window_pixels(game.W), window_pixels(game.H), SDL_WINDOW_RESIZABLE);
     if (!d.window) fail("cannot open the window");
     d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED);
     if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);

@@ -26,6 +26,10 @@ void configure_view(View& view, double W, double H, double image_w, double image
     view.takeoff_height = H - GROUND_HEIGHT / pth - 0.8 * view.plane_size.h;
 }
 
+Size start_up_size(int desktop_w, int desktop_h) { return {desktop_w / 2.0, desktop_h * 2.0 / 3.0}; }
+
+int window_pixels(double size) { return static_cast<int>(size); }
+
 double altitude_to_pixel(const View& view, double altitude) {
     return view.takeoff_height - altitude / view.pixel_to_height;
 }

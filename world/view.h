@@ -32,6 +32,13 @@ struct View {
     double takeoff_height = 0;        // sprite's top edge on the ground
 };
 
+// The window size at start-up from the desktop's: half its width and two
+// thirds of its height, kept real-valued for every formula.
+Size start_up_size(int desktop_w, int desktop_h);
+
+// The whole pixels a window of a real-valued size gets: the fraction dropped.
+int window_pixels(double size);
+
 // Sets the view for a window of W x H pixels from the stored size of the
 // gear-down picture. On the first configuration the view starts at the
 // origin; later ones keep its left edge and bottom and follow the new size.

@@ -132,11 +132,25 @@ TEST(CloudSpawning, OnlyCloudsAbove250AreKept) {
     }
 }
 
-TEST(CloudSpawning, NothingBehindTheStart) {
-    Random random(3);
-    std::vector<Cloud> clouds;
-    for (long frame = 1; frame <= 600; ++frame) spawn_clouds(clouds, random, frame, -10, 3000);
-    EXPECT_TRUE(clouds.empty());
+// Behind the start (R < 0) or below the ground (T < 0) the spawning band is
+// empty: nothing spawns, and no random number is spent, so a seeded flight's
+// later clouds do not depend on how long the view spent there.
+TEST(CloudSpawning, NothingBehindTheStartOrBelowTheGroundAndNoDraw) {
+    struct Case {
+        double view_right;
+        double view_top;
+    };
+    const Case cases[] = {{-10, 3000}, {5000, -1}, {-10, -1}, {-0.4, 3000}, {5000, -0.4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view_right);
+        SCOPED_TRACE(c.view_top);
+        Random random(3);
+        Random twin(3);
+        std::vector<Cloud> clouds;
+        for (long frame = 1; frame <= 600; ++frame) spawn_clouds(clouds, random, frame, c.view_right, c.view_top);
+        EXPECT_TRUE(clouds.empty());
+        EXPECT_EQ(random.uniform(0, 1000000), twin.uniform(0, 1000000));
+    }
 }
 
 TEST(CloudDiscarding, RemovedOnceTheViewHasPassedTheRightEdge) {

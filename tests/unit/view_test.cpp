@@ -2,6 +2,8 @@
 // stands on screen, and how the view follows the aircraft.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "flight/plane.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -19,6 +21,31 @@ struct Configured {
     View view;
     Configured() { configure_view(view, W, H, IMAGE_W, IMAGE_H, true, plane); }
 };
+
+// Half the desktop's width and two thirds of its height, kept real; the
+// window itself gets the whole pixels, the fraction dropped (not rounded).
+TEST(View, StartUpSizeFromTheDesktop) {
+    struct Case {
+        int desktop_w, desktop_h;
+        double W, H;
+        int window_w, window_h;
+    };
+    const Case cases[] = {
+        {1920, 1080, 960, 720, 960, 720},
+        {1280, 1024, 640, 2048.0 / 3, 640, 682},
+        {1366, 768, 683, 512, 683, 512},
+        {1023, 767, 511.5, 1534.0 / 3, 511, 511},
+        {1025, 1000, 512.5, 2000.0 / 3, 512, 666},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.desktop_w) + "x" + std::to_string(c.desktop_h));
+        const Size size = start_up_size(c.desktop_w, c.desktop_h);
+        EXPECT_DOUBLE_EQ(size.w, c.W);
+        EXPECT_DOUBLE_EQ(size.h, c.H);
+        EXPECT_EQ(window_pixels(size.w), c.window_w);
+        EXPECT_EQ(window_pixels(size.h), c.window_h);
+    }
+}
 
 TEST(View, ScalesComeFromTheAircraftPicture) {
     const Configured c;
@@ -48,12 +75,24 @@ TEST(View, WheelsStandOnTheRowOfAltitudeZero) {
     EXPECT_NEAR(H - pivot_row, 2 / c.view.pixel_to_height, 1e-9);
 }
 
+// With a 75 px tall sprite on a 720 px window (pth = 18.5/75 m per px) the
+// sprite's top edge is at 720 - (168/185) 75 = 651.89... on the ground and
+// rises one pixel per pth metres of the altitude given.
 TEST(View, AltitudeToPixel) {
     const Configured c;
-    const double pth = c.view.pixel_to_height;
-    for (double a : {0.0, 10.0, 100.0, -5.0}) {
-        SCOPED_TRACE(a);
-        EXPECT_NEAR(altitude_to_pixel(c.view, a), c.view.takeoff_height - a / pth, 1e-9);
+    struct Case {
+        double altitude;
+        double y;
+    };
+    const Case cases[] = {
+        {0, 720 - 168.0 / 185 * 75},
+        {18.5, 720 - 168.0 / 185 * 75 - 75},
+        {-3.7, 720 - 168.0 / 185 * 75 + 15},
+        {500, 720 - 168.0 / 185 * 75 - 500 * 75 / 18.5},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.altitude);
+        EXPECT_NEAR(altitude_to_pixel(c.view, k.altitude), k.y, 1e-9);
     }
 }
 

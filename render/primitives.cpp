@@ -37,10 +37,10 @@ void draw_surface(Canvas& canvas, const View& view, double H, double x, double y
         y -= height;
         height = -height;
     }
-    const auto [left, right] = view.position_range_screen;
-    const auto [bottom, top] = view.altitude_range_screen;
-    if (x > right || x + length < left || y - height > top || y < bottom) return;
+    if (!surface_in_view(view, x, y, length, height)) return;
 
+    const double left = view.position_range_screen.first;
+    const double bottom = view.altitude_range_screen.first;
     const double column = (x - left) / view.pixel_to_length;
     const double row = H - (y - bottom) / view.pixel_to_height;
     int x0, x1, y0, y1;

@@ -30,6 +30,12 @@ Size start_up_size(int desktop_w, int desktop_h) { return {desktop_w / 2.0, desk
 
 int window_pixels(double size) { return static_cast<int>(size); }
 
+bool surface_in_view(const View& view, double x, double y, double length, double height) {
+    const auto [left, right] = view.position_range_screen;
+    const auto [bottom, top] = view.altitude_range_screen;
+    return !(x > right || x + length < left || y - height > top || y < bottom);
+}
+
 double altitude_to_pixel(const View& view, double altitude) {
     return view.takeoff_height - altitude / view.pixel_to_height;
 }

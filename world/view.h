@@ -39,6 +39,11 @@ Size start_up_size(int desktop_w, int desktop_h);
 // The whole pixels a window of a real-valued size gets: the fraction dropped.
 int window_pixels(double size);
 
+// Whether a rectangle (left edge x, TOP edge y, reaching down by height;
+// sizes not negative) touches or overlaps the view on both axes; one wholly
+// outside is not drawn.
+bool surface_in_view(const View& view, double x, double y, double length, double height);
+
 // Sets the view for a window of W x H pixels from the stored size of the
 // gear-down picture. On the first configuration the view starts at the
 // origin; later ones keep its left edge and bottom and follow the new size.

@@ -156,6 +156,37 @@ TEST(View, VerticalShiftOnlyAtTheHighestSpritePlace) {
     }
 }
 
+// The view of a 960 x 720 window at the start spans x from 0 to 236.48 m and
+// altitudes from -2 to 177.6 m (2 m above the top row). A rectangle is skipped
+// only when wholly outside on one axis; touching an edge is inside.
+TEST(View, SurfaceCulling) {
+    const Configured c;
+    const double right = 960 * 73.9 / 300;
+    const double top = 720 * 18.5 / 75;
+    struct Case {
+        const char* name;
+        double x, y, length, height;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"inside", 10, 5, 20, 3, true},
+        {"left edge past the right edge", right + 0.01, 5, 20, 3, false},
+        {"left edge on the right edge", right, 5, 20, 3, true},
+        {"right edge before the left edge", -30, 5, 29.99, 3, false},
+        {"right edge on the left edge", -30, 5, 30, 3, true},
+        {"bottom edge above the top", 10, top + 5, 20, 4.99, false},
+        {"bottom edge on the top", 10, top + 5, 20, 5, true},
+        {"top edge above, lower part inside", 10, top + 5, 20, 50, true},
+        {"top edge below the bottom", 10, -2.01, 20, 3, false},
+        {"top edge on the bottom", 10, -2, 20, 3, true},
+        {"wider than the view on both sides", -1000, 5, 5000, 3, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(surface_in_view(c.view, k.x, k.y, k.length, k.height), k.drawn);
+    }
+}
+
 // A resize keeps the scales; the anchors follow the new height, and the view
 // keeps its left edge and bottom with the extent of the new window.
 TEST(View, ResizeKeepsTheScales) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -20,7 +21,8 @@ constexpr int PAUSED_WAKE_MS = 250;
 
 bool hold_paused(Game& game, Gamepads& pads, bool for_help, std::vector<WindowEvent>& next_frame_events) {
     SDL_Surface* frame = game.canvas.frame;
-    SDL_Surface* under = SDL_DuplicateSurface(frame);
+    const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> kept(SDL_DuplicateSurface(frame), SDL_FreeSurface);
+    SDL_Surface* under = kept.get();
     if (!under) throw std::runtime_error(std::string("cannot keep the frame: ") + SDL_GetError());
     SDL_SetSurfaceBlendMode(under, SDL_BLENDMODE_NONE);
 
@@ -28,25 +30,34 @@ bool hold_paused(Game& game, Gamepads& pads, bool for_help, std::vector<WindowEv
     bool resume_with_help = for_help;  // F1 alone paused the game
     bool paused = true;
     bool closed = false;
+    bool redraw = true;
+    Uint64 shown_at = 0;
     std::vector<WindowEvent> events;
     while (paused && !closed) {
-        SDL_BlitSurface(under, nullptr, frame, nullptr);
-        if (help)
-            draw_help(game);
-        else
-            draw_paused_line(game);
-        present(game);
+        // Other events (a stick's motion, the mouse) only wake the loop.
+        if (redraw || SDL_GetTicks64() - shown_at >= PAUSED_WAKE_MS) {
+            SDL_BlitSurface(under, nullptr, frame, nullptr);
+            if (help)
+                draw_help(game);
+            else
+                draw_paused_line(game);
+            present(game);
+            shown_at = SDL_GetTicks64();
+            redraw = false;
+        }
 
         SDL_WaitEventTimeout(nullptr, PAUSED_WAKE_MS);
         events.clear();
         const Requests asked = poll_input(pads, events);
         for (const WindowEvent& event : events) {
             if (event.kind == WindowEvent::Kind::close) closed = true;
-            // Later sizes replace earlier ones: the view depends on the last alone.
-            if (event.kind == WindowEvent::Kind::resize) {
+            // Later sizes replace earlier ones: the view depends on the last
+            // alone. A minimised window's empty size changes nothing.
+            if (event.kind == WindowEvent::Kind::resize && event.w > 0 && event.h > 0) {
                 std::erase_if(next_frame_events,
                               [](const WindowEvent& e) { return e.kind == WindowEvent::Kind::resize; });
                 next_frame_events.push_back(event);
+                redraw = true;
             }
         }
         if (asked.assist) game.assist = !game.assist;
@@ -55,10 +66,10 @@ bool hold_paused(Game& game, Gamepads& pads, bool for_help, std::vector<WindowEv
             if (help && resume_with_help) paused = false;
             help = !help;
             resume_with_help = false;
+            redraw = true;
         }
     }
     // The next frame draws everything anew; until then the window keeps the frame as it was.
     SDL_BlitSurface(under, nullptr, frame, nullptr);
-    SDL_FreeSurface(under);
     return !closed;
 }

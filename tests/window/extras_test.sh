@@ -171,7 +171,7 @@ if start_game --record "$FLIGHT" --seed 11; then
     timeout 5 xdotool keydown Left
     sleep 3
     timeout 5 xdotool keyup Left
-    sleep 12
+    sleep 16
     pause_here "in the climb"
     sleep 1
     kill -TERM "$GAME_PID"
@@ -194,7 +194,8 @@ if start_game --record "$FLIGHT" --seed 11; then
     flown=$(recorded_seconds "$FLIGHT")
     longest=$(longest_frame_ms "$FLIGHT")
     paused_s=$((3 * PAUSE_S))
-    if [ "$longest" -lt 500 ] && at_least "$(awk "BEGIN { print $wall / 1000 - $flown }")" "$((paused_s - 1))"; then
+    # A frame that held a pause would be longer than the pause itself.
+    if [ "$longest" -lt $((PAUSE_S * 1000 / 2)) ] && at_least "$(awk "BEGIN { print $wall / 1000 - $flown }")" "$((paused_s - 1))"; then
         pass "no frame time holds the paused time (longest frame $longest ms; $flown s of frames in $((wall / 1000)) s)"
     else
         fail "frame times around the pauses" "longest frame $longest ms, $flown s of frames in $wall ms"

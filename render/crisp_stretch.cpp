@@ -100,6 +100,24 @@ Tap tap(int i, int n, int m) {
     return {std::clamp(first, 0, n - 1), std::clamp(first + 1, 0, n - 1), s - first};
 }
 
+// One output pixel from its four input pixels and their weights: colours
+// weighted by their alpha, so the transparent pixels around the subject lend
+// it no colour, then put on the main levels.
+Uint32 crisp_pixel(const MainLevels& levels, const Uint32 (&pixels)[4], const double (&weights)[4]) {
+    Rgba sum{0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        const Rgba p = unpack(pixels[i]);
+        const double wa = weights[i] * p.a;
+        sum = {sum.r + wa * p.r, sum.g + wa * p.g, sum.b + wa * p.b, sum.a + wa};
+    }
+    const int alpha = nearest_alpha(levels.alphas, sum.a);
+    if (alpha == 0) return 0;
+    const Rgba colour{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, 0};
+    if (!levels.colours.empty()) return nearest_colour(levels.colours, colour) | static_cast<Uint32>(alpha) << 24;
+    return pack(static_cast<int>(std::lround(colour.r)), static_cast<int>(std::lround(colour.g)),
+                static_cast<int>(std::lround(colour.b)), alpha);
+}
+
 }  // namespace
 
 SpriteHandle stretch_crisply(const Sprite& image, int w, int h) {
@@ -107,38 +125,35 @@ SpriteHandle stretch_crisply(const Sprite& image, int w, int h) {
     const MainLevels levels = main_levels(in);
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, WORK_FORMAT);
     if (!out) throw std::runtime_error(std::string("cannot create an image: ") + SDL_GetError());
-    auto at = [&](int x, int y) { return unpack(in[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.w) + static_cast<std::size_t>(x)]); };
+    std::vector<Tap> columns(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) columns[static_cast<std::size_t>(x)] = tap(x, image.w, w);
+    auto at = [&](int x, int y) { return in[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.w) + static_cast<std::size_t>(x)]; };
+    // Most output pixels lie in the clear surroundings or inside one flat
+    // tone, where all four input pixels are the same: those take the shortcut.
+    Uint32 last_same = 0;
+    Uint32 last_result = 0;
     for (int y = 0; y < h; ++y) {
         const Tap ty = tap(y, image.h, h);
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
         for (int x = 0; x < w; ++x) {
-            const Tap tx = tap(x, image.w, w);
-            // Colours weighted by their alpha, so the transparent pixels
-            // around the subject lend it no colour.
-            Rgba sum{0, 0, 0, 0};
-            const struct {
-                int x, y;
-                double weight;
-            } corners[] = {{tx.first, ty.first, (1 - tx.weight) * (1 - ty.weight)},
-                           {tx.second, ty.first, tx.weight * (1 - ty.weight)},
-                           {tx.first, ty.second, (1 - tx.weight) * ty.weight},
-                           {tx.second, ty.second, tx.weight * ty.weight}};
-            for (const auto& corner : corners) {
-                const Rgba p = at(corner.x, corner.y);
-                const double wa = corner.weight * p.a;
-                sum = {sum.r + wa * p.r, sum.g + wa * p.g, sum.b + wa * p.b, sum.a + wa};
-            }
-            const int alpha = nearest_alpha(levels.alphas, sum.a);
-            if (alpha == 0) {
+            const Tap& tx = columns[static_cast<std::size_t>(x)];
+            const Uint32 pixels[4] = {at(tx.first, ty.first), at(tx.second, ty.first), at(tx.first, ty.second),
+                                      at(tx.second, ty.second)};
+            const bool same = pixels[0] == pixels[1] && pixels[0] == pixels[2] && pixels[0] == pixels[3];
+            if (same && (pixels[0] >> 24) == 0) {
                 row[x] = 0;
                 continue;
             }
-            const Rgba colour{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, 0};
-            if (!levels.colours.empty()) {
-                row[x] = nearest_colour(levels.colours, colour) | static_cast<Uint32>(alpha) << 24;
-            } else {
-                row[x] = pack(static_cast<int>(std::lround(colour.r)), static_cast<int>(std::lround(colour.g)),
-                              static_cast<int>(std::lround(colour.b)), alpha);
+            if (same && pixels[0] == last_same && last_result != 0) {
+                row[x] = last_result;
+                continue;
+            }
+            const double weights[4] = {(1 - tx.weight) * (1 - ty.weight), tx.weight * (1 - ty.weight),
+                                       (1 - tx.weight) * ty.weight, tx.weight * ty.weight};
+            row[x] = crisp_pixel(levels, pixels, weights);
+            if (same) {
+                last_same = pixels[0];
+                last_result = row[x];
             }
         }
     }

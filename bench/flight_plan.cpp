@@ -29,6 +29,9 @@ const char* phase_name(Phase phase) {
         case Phase::climb: return "climb";
         case Phase::cruise: return "cruise";
         case Phase::far_flight: return "far";
+        case Phase::parked: return "parked";
+        case Phase::take_off: return "take-off";
+        case Phase::long_flight: return "long";
     }
     return "";
 }

@@ -7,9 +7,11 @@
 
 struct Game;
 
-// Parts of the flight that are measured apart.
-enum class Phase { ground, climb, cruise, far_flight };
-inline constexpr int PHASE_COUNT = 4;
+// Parts of the flights that are measured apart: the four of the planned
+// flight, then an hour at rest on the runway and the take-off after it, then
+// a very long flight.
+enum class Phase { ground, climb, cruise, far_flight, parked, take_off, long_flight };
+inline constexpr int PHASE_COUNT = 7;
 const char* phase_name(Phase phase);
 
 // Held keys for a number of frames.

@@ -71,7 +71,13 @@ double quantile(std::vector<double> samples, double q) {
     return samples[std::clamp<std::size_t>(rank, 1, samples.size()) - 1];
 }
 
-double frame_blend_ms(int w, int h, int repeats) {
+double wall_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+BlendCost frame_blend(int w, int h, int repeats) {
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!frame || !picture) throw std::runtime_error(std::string("cannot make the yardstick: ") + SDL_GetError());
@@ -90,16 +96,19 @@ double frame_blend_ms(int w, int h, int repeats) {
     SDL_UnlockSurface(picture);
     SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
 
-    std::vector<double> samples;
+    std::vector<double> wall;
+    std::vector<double> cpu;
     for (int n = 0; n < repeats; ++n) {
         SDL_Rect whole{0, 0, w, h};
-        const double start = cpu_ms();
+        const double wall_start = wall_ms();
+        const double cpu_start = cpu_ms();
         SDL_BlitSurface(picture, nullptr, frame, &whole);
-        samples.push_back(cpu_ms() - start);
+        cpu.push_back(cpu_ms() - cpu_start);
+        wall.push_back(wall_ms() - wall_start);
     }
     SDL_FreeSurface(picture);
     SDL_FreeSurface(frame);
-    return quantile(samples, 0.5);
+    return {quantile(wall, 0.5), quantile(cpu, 0.5)};
 }
 
 double peak_rss_mb() {

@@ -20,10 +20,17 @@ std::string load_average();
 // The q-th quantile (0 to 1) of the samples, by the nearest rank.
 double quantile(std::vector<double> samples, double q);
 
-// Median CPU time of one plain alpha blend of a whole w x h frame: a
-// full-frame ARGB8888 picture whose every pixel is translucent, blended
+// Wall time since some fixed moment, in milliseconds.
+double wall_ms();
+
+// Median wall and CPU time of one plain alpha blend of a whole w x h frame:
+// a full-frame ARGB8888 picture whose every pixel is translucent, blended
 // over an opaque frame. The yardstick the frame costs are given against.
-double frame_blend_ms(int w, int h, int repeats);
+struct BlendCost {
+    double wall_ms;
+    double cpu_ms;
+};
+BlendCost frame_blend(int w, int h, int repeats);
 
 // Peak resident memory of the process so far, in MB.
 double peak_rss_mb();

@@ -17,8 +17,8 @@ struct EndTexts {
 };
 
 void draw_texts(Game& game, EndTexts& texts, const char* message, bool gameover) {
-    SDL_Surface* title = render_line(texts.title, game.fonts.title, gameover ? GAME_OVER_TITLE : SUCCESS_TITLE);
-    SDL_Surface* line = render_line(texts.message, game.fonts.message, message);
+    SDL_Surface* title = render_line(texts.title, game.fonts.title, gameover ? GAME_OVER_TITLE : SUCCESS_TITLE).image;
+    SDL_Surface* line = render_line(texts.message, game.fonts.message, message).image;
     SDL_Rect title_at{pixel_edge(game.W / 2 - title->w / 2.0), pixel_edge(game.H / 2), title->w, title->h};
     SDL_Rect line_at{pixel_edge(game.W / 2 - line->w / 2.0), pixel_edge(game.H / 2 - 50), line->w, line->h};
     SDL_BlitSurface(title, nullptr, game.canvas.frame, &title_at);

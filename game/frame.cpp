@@ -16,18 +16,36 @@ namespace {
 
 constexpr Uint32 OUTSIDE_RUNWAY_PAUSE_MS = 500;
 
+// Bands of lines per drawing thread: more bands than threads, so a thread
+// that finishes early takes another.
+constexpr int BANDS_PER_THREAD = 2;
+
 // Sky, background rows, airports, the shadow (unless the aircraft has
-// crashed) and the clouds: everything under the aircraft.
+// crashed) and the clouds: everything under the aircraft. Drawn in bands of
+// lines on the drawing threads; each pixel's drawing is the same whichever
+// thread draws its band, as every step only reads and writes its own pixel.
 void draw_scene(Game& game) {
     const Plane& plane = *game.plane;
     const View& view = game.view;
     Canvas& canvas = game.canvas;
     const double H = game.H;
-    fill_rect(canvas, SDL_Rect{0, 0, canvas.frame->w, canvas.frame->h}, background_sky_color);
-    draw_rows(canvas, view, H, {{game.landscape, game.landscape_picture}, {game.city, game.city_picture}});
-    draw_airports(canvas, view, H, *game.airport_image);
-    if (!plane.crashed) draw_shadow(canvas, view, game.W, H, plane);
-    draw_clouds(canvas, view, H, game.clouds, game.cloud_images);
+    choose_clouds(game.clouds_to_draw, view, game.W, H, game.clouds, game.cloud_images, game.cloud_shapes,
+                  game.images.cloud_image->w);
+    const int threads = game.bands.threads();
+    const int bands = threads > 1 ? threads * BANDS_PER_THREAD : 1;
+    const int lines = canvas.frame->h;
+    game.bands.run(bands, [&](int b, int thread) {
+        const bool own = thread == 0;
+        const ScenePictures* copies = own ? nullptr : &game.helper_pictures[static_cast<std::size_t>(thread - 1)];
+        const Band band{lines * b / bands, lines * (b + 1) / bands};
+        draw_sky_and_rows(canvas, view, H, background_sky_color,
+                          {{game.landscape, own ? game.landscape_picture : copies->landscape},
+                           {game.city, own ? game.city_picture : copies->city}},
+                          band);
+        draw_airports(canvas, view, H, own ? *game.airport_image : *copies->airport, band);
+        if (!plane.crashed) draw_shadow(canvas, view, game.W, H, plane, band);
+        draw_clouds(canvas, game.clouds_to_draw, own ? game.cloud_images : copies->clouds, band);
+    });
 }
 
 // The flight step, the sprite's screen height, then the sprite.

@@ -8,8 +8,10 @@
 #include "game/objectives.h"
 #include "game/overlays.h"
 #include "game/text.h"
+#include "render/band_pool.h"
 #include "render/canvas.h"
 #include "render/layers_draw.h"
+#include "render/scenery.h"
 #include "world/clouds.h"
 #include "world/layers.h"
 #include "world/random.h"
@@ -42,12 +44,23 @@ struct LoadedImages {
     SpriteHandle plane2_sprite_og;  // mirrored
 };
 
+// A drawing thread's own copies of the pictures the scene blits: SDL keeps
+// blit state in each picture, so no two threads may blit the same one.
+struct ScenePictures {
+    RowPicture landscape;
+    RowPicture city;
+    CloudPictures clouds;
+    SpriteHandle airport;
+};
+
 // The whole program state, owned by the frame loop and updated in place.
 struct Game {
     Display display;
     Canvas canvas;             // the frame; not made when a headless run draws nothing
     bool drawing = false;      // frames are drawn (a window, or headless pictures)
     bool headless = false;     // no window: the end screen draws once and returns
+    BandPool bands;            // draws the scene in bands of lines on several threads
+    std::vector<ScenePictures> helper_pictures;  // one set per helper thread
 
     double W = 0;
     double H = 0;
@@ -61,11 +74,13 @@ struct Game {
     ParallaxRows city;
     // One stretched cloud picture per pair of whole stretch factors.
     std::array<SpriteHandle, MAX_CLOUD_STRETCH * MAX_CLOUD_STRETCH> cloud_images;
+    CloudShapes cloud_shapes;  // of each stretched picture
 
     View view;
     SpriteHandle airport_image;
     std::optional<Plane> plane;
-    std::vector<Cloud> clouds;
+    CloudField clouds;
+    CloudsToDraw clouds_to_draw;  // this frame's, kept for its room
     Objectives objectives;
     Random random;
     Fonts fonts;

@@ -14,9 +14,8 @@ namespace {
 
 constexpr const char* DEGREES = "\u00b0";
 
-void blit_text(Canvas& canvas, SDL_Surface* text, int x, int y) {
-    SDL_Rect dst{x, y, text->w, text->h};
-    SDL_BlitSurface(text, nullptr, canvas.frame, &dst);
+void blit_text(Canvas& canvas, const TextLine& text, int x, int y) {
+    blit_clipped(canvas, text.image, SDL_Rect{0, 0, text.w, text.h}, x, y);
 }
 
 }  // namespace
@@ -42,30 +41,30 @@ std::array<std::string, 13> flight_indicator_lines(const Plane& p) {
 
 void draw_flight_indicators(Game& game) {
     const auto lines = flight_indicator_lines(*game.plane);
-    std::array<SDL_Surface*, PANEL_LINES> images{};
+    std::array<const TextLine*, PANEL_LINES> images{};
     int panel_width = 0;
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        images[n] = render_line(game.panel_text.indicators[n], game.fonts.panel, lines[n]);
+        images[n] = &render_line(game.panel_text.indicators[n], game.fonts.panel_glyphs, game.fonts.panel, lines[n]);
         panel_width = std::max(panel_width, images[n]->w);
     }
     const int background_width = pixel_edge(0.02 * game.W + panel_width);
     fill_translucent(game.canvas, SDL_Rect{0, 0, background_width, 30 + 25 * PANEL_LINES}, grey);
     const int left = pixel_edge(0.01 * game.W);
     for (std::size_t n = 0; n < images.size(); ++n)
-        blit_text(game.canvas, images[n], left, 15 + 25 * static_cast<int>(n));
+        blit_text(game.canvas, *images[n], left, 15 + 25 * static_cast<int>(n));
 }
 
 void objectives_panel(Game& game) {
     const Plane& plane = *game.plane;
     PanelText& text = game.panel_text;
     int widest = 0;
-    std::array<SDL_Surface*, 3> images{};
+    std::array<const TextLine*, 3> images{};
     if (game.drawing) {
         for (std::size_t n = 0; n < 3; ++n) {
-            images[n] = render_line(text.objectives[n], game.fonts.panel, game.objectives.objectives[n]);
+            images[n] = &render_line(text.objectives[n], game.fonts.panel, game.objectives.objectives[n]);
             widest = std::max(widest, images[n]->w);
         }
-        SDL_Surface* title = render_line(text.objectives_title, game.fonts.panel, "Objectives:");
+        const TextLine& title = render_line(text.objectives_title, game.fonts.panel, "Objectives:");
         blit_text(game.canvas, title, pixel_edge(game.W - widest - 100), 15);
     }
     for (int n = 0; n < 3; ++n) {
@@ -83,6 +82,6 @@ void objectives_panel(Game& game) {
             fill_rect(game.canvas, SDL_Rect{box_x, row, 2, 15}, white);
             fill_rect(game.canvas, SDL_Rect{box_x + 13, row, 2, 15}, white);
         }
-        blit_text(game.canvas, images[static_cast<std::size_t>(n)], pixel_edge(game.W - widest - 50), row);
+        blit_text(game.canvas, *images[static_cast<std::size_t>(n)], pixel_edge(game.W - widest - 50), row);
     }
 }

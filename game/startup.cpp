@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "game/asset_dir.h"
 #include "game/game_state.h"
@@ -13,6 +15,7 @@
 #include "render/aircraft.h"
 #include "render/crisp_stretch.h"
 #include "render/image.h"
+#include "render/scenery.h"
 
 namespace {
 
@@ -21,6 +24,7 @@ constexpr double LANDSCAPE_SCALE = 0.25;
 constexpr double CITY_SCALE = 0.2;
 constexpr double AIRPORT_SCALE = 1.0 / 9;
 constexpr Uint32 DISPLAY_RETRY_MS = 500;
+constexpr int MAX_DRAW_THREADS = 8;
 
 [[noreturn]] void fail(const std::string& what) {
     throw std::runtime_error(what + ": " + SDL_GetError());
@@ -91,6 +95,23 @@ void open_window(Game& game, const StartOptions& options) {
     if (!d.renderer) fail("cannot draw into the window");
 }
 
+// The scene is drawn in bands on this many threads; each helper blits its
+// own copies of the scene's pictures.
+void start_drawing_threads(Game& game, int asked) {
+    const int threads =
+        std::clamp(asked > 0 ? asked : static_cast<int>(std::thread::hardware_concurrency()), 1, MAX_DRAW_THREADS);
+    game.helper_pictures.clear();
+    for (int n = 1; n < threads; ++n) {
+        ScenePictures pictures;
+        pictures.landscape = prepare_row_picture(duplicate_image(*game.landscape_picture.picture));
+        pictures.city = prepare_row_picture(duplicate_image(*game.city_picture.picture));
+        for (std::size_t k = 0; k < pictures.clouds.size(); ++k)
+            pictures.clouds[k] = duplicate_image(*game.cloud_images[k]);
+        game.helper_pictures.push_back(std::move(pictures));
+    }
+    game.bands.start(threads - 1);
+}
+
 }  // namespace
 
 Display::~Display() {
@@ -134,9 +155,12 @@ void start_up(Game& game, const StartOptions& options) {
     // like the rest of the scenery, whatever the stretch.
     const Sprite& cloud = *images.cloud_image;
     for (int a = 1; a <= MAX_CLOUD_STRETCH; ++a)
-        for (int b = 1; b <= MAX_CLOUD_STRETCH; ++b)
-            game.cloud_images[static_cast<std::size_t>(stretch_index(a, b))] =
-                stretch_crisply(cloud, a * cloud.w, b * cloud.h);
+        for (int b = 1; b <= MAX_CLOUD_STRETCH; ++b) {
+            const auto k = static_cast<std::size_t>(stretch_index(a, b));
+            game.cloud_images[k] = stretch_crisply(cloud, a * cloud.w, b * cloud.h);
+            game.cloud_shapes[k] = cloud_shape(*game.cloud_images[k]);
+        }
+    if (game.drawing) start_drawing_threads(game, options.draw_threads);
 
     game.run = true;
 }
@@ -173,6 +197,7 @@ void screen_configuration(Game& game, double W, double H) {
     plane.gear_up_sprite = resize_image(*game.images.plane2_sprite_og, w, h, true);
     plane.crash_sprite = resize_image(*game.images.crash_image_og, whole_pixels(2 * ps_w), w, true);
     game.airport_image = scaled(game.images.airport_image_og, AIRPORT_SCALE, false);
+    for (ScenePictures& pictures : game.helper_pictures) pictures.airport = duplicate_image(*game.airport_image);
 
     if (game.drawing) {
         game.canvas.reset(static_cast<int>(W), static_cast<int>(H));

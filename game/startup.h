@@ -15,6 +15,7 @@ struct StartOptions {
     double H = 720;
     bool size_from_desktop = true;  // a window sized from the desktop, as the game always is
     std::optional<std::uint64_t> seed;
+    int draw_threads = 0;  // threads drawing the scene; 0: one per processor
 };
 
 // Start-up up to the frame limiter: graphics layer, window, layers, images.

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -60,19 +61,127 @@ void open_fonts(Fonts& fonts) {
     fonts.panel = open_at(fonts.file, PANEL_FONT_SIZE);
     fonts.title = open_at(fonts.file, TITLE_FONT_SIZE);
     fonts.message = open_at(fonts.file, MESSAGE_FONT_SIZE);
+    int advance = 0;
+    fonts.panel_glyphs.usable = TTF_FontFaceIsFixedWidth(fonts.panel) &&
+                                TTF_GlyphMetrics32(fonts.panel, '0', nullptr, nullptr, nullptr, nullptr, &advance) == 0 &&
+                                advance > 0;
+    fonts.panel_glyphs.advance = advance;
 }
 
 TextLine::~TextLine() {
     if (image) SDL_FreeSurface(image);
 }
 
-SDL_Surface* render_line(TextLine& line, TTF_Font* font, const std::string& text) {
-    if (line.image && line.text == text) return line.image;
+const TextLine& render_line(TextLine& line, TTF_Font* font, const std::string& text) {
+    if (line.image && line.text == text) return line;
     if (line.image) SDL_FreeSurface(line.image);
     line.text = text;
     line.image = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!line.image)
         throw std::runtime_error(std::string("cannot render text: ") + TTF_GetError());
     SDL_SetSurfaceBlendMode(line.image, SDL_BLENDMODE_BLEND);
-    return line.image;
+    line.w = line.image->w;
+    line.h = line.image->h;
+    return line;
+}
+
+namespace {
+
+// Code points of UTF-8 text; false for text that is not valid UTF-8.
+bool decode(const std::string& text, std::vector<char32_t>& codes) {
+    codes.clear();
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (n == 0 || i + n > text.size()) return false;
+        char32_t code = n == 1 ? c : c & (0x7F >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = code << 6 | (next & 0x3F);
+        }
+        codes.push_back(code);
+        i += n;
+    }
+    return true;
+}
+
+const GlyphCache::Glyph& glyph_of(GlyphCache& cache, TTF_Font* font, char32_t code) {
+    for (const GlyphCache::Glyph& g : cache.glyphs)
+        if (g.code == code) return g;
+    // Rendered as a line of its own: the glyph exactly as a line places it.
+    TextLine single;
+    std::string utf8;
+    if (code < 0x80) {
+        utf8 = static_cast<char>(code);
+    } else if (code < 0x800) {
+        utf8 = {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 0x3F))};
+    } else if (code < 0x10000) {
+        utf8 = {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
+                static_cast<char>(0x80 | (code & 0x3F))};
+    } else {
+        utf8 = {static_cast<char>(0xF0 | code >> 18), static_cast<char>(0x80 | (code >> 12 & 0x3F)),
+                static_cast<char>(0x80 | (code >> 6 & 0x3F)), static_cast<char>(0x80 | (code & 0x3F))};
+    }
+    render_line(single, font, utf8);
+    SDL_Surface* s = single.image;
+    GlyphCache::Glyph glyph{code, s->w, s->h, std::vector<unsigned char>(static_cast<std::size_t>(s->w * s->h))};
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+            glyph.alpha[static_cast<std::size_t>(y * s->w + x)] = a;
+        }
+    }
+    SDL_UnlockSurface(s);
+    cache.glyphs.push_back(std::move(glyph));
+    return cache.glyphs.back();
+}
+
+// Room for a few more glyphs than asked, so that a line growing by a digit
+// keeps its image.
+constexpr int SPARE_GLYPHS = 8;
+
+}  // namespace
+
+const TextLine& render_line(TextLine& line, GlyphCache& glyphs, TTF_Font* font, const std::string& text) {
+    if (line.image && line.text == text) return line;
+    thread_local std::vector<char32_t> codes;
+    if (!glyphs.usable || text.empty() || !decode(text, codes)) return render_line(line, font, text);
+
+    int w = 0;
+    int h = 0;
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        const GlyphCache::Glyph& g = glyph_of(glyphs, font, codes[k]);
+        w = std::max(w, static_cast<int>(k) * glyphs.advance + g.w);
+        h = std::max(h, g.h);
+    }
+    if (!line.image || line.image->w < w || line.image->h != h) {
+        if (line.image) SDL_FreeSurface(line.image);
+        line.image = SDL_CreateRGBSurfaceWithFormat(0, w + SPARE_GLYPHS * glyphs.advance, h, 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+        if (!line.image) throw std::runtime_error(std::string("cannot make a line of text: ") + SDL_GetError());
+        SDL_SetSurfaceBlendMode(line.image, SDL_BLENDMODE_BLEND);
+    }
+    line.text = text;
+    line.w = w;
+    line.h = h;
+    // White everywhere, the coverage in the alpha, as the font renders a line.
+    SDL_Surface* s = line.image;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        std::fill(row, row + w, Uint32{0x00FFFFFF});
+    }
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        const GlyphCache::Glyph& g = glyph_of(glyphs, font, codes[k]);
+        const int left = static_cast<int>(k) * glyphs.advance;
+        for (int y = 0; y < g.h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + left;
+            const unsigned char* coverage = &g.alpha[static_cast<std::size_t>(y * g.w)];
+            for (int x = 0; x < g.w; ++x) row[x] |= Uint32{coverage[x]} << 24;
+        }
+    }
+    return line;
 }

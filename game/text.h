@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
@@ -10,6 +11,23 @@ inline constexpr const char* FONT_FAMILY = "consolas";
 inline constexpr int PANEL_FONT_SIZE = 17;
 inline constexpr int TITLE_FONT_SIZE = 80;
 inline constexpr int MESSAGE_FONT_SIZE = 30;
+
+// The glyphs of one font, each rendered once by the font: a line whose
+// numbers changed is put together from them with blits, not rendered
+// again. Only for a font of fixed width, where the font places each glyph
+// one advance after the last and lets overlapping glyphs add their
+// coverage bits together, so the line comes out as the font renders it.
+struct GlyphCache {
+    struct Glyph {
+        char32_t code;
+        int w;
+        int h;
+        std::vector<unsigned char> alpha;  // coverage, w x h
+    };
+    bool usable = false;
+    int advance = 0;  // px
+    std::vector<Glyph> glyphs;
+};
 
 // The panel and end-screen fonts, opened once.
 struct Fonts {
@@ -22,6 +40,7 @@ struct Fonts {
     TTF_Font* title = nullptr;
     TTF_Font* message = nullptr;
     std::string file;  // the font file fontconfig chose
+    GlyphCache panel_glyphs;
 };
 
 // Finds the family through fontconfig (falling back to what it offers, with
@@ -36,11 +55,17 @@ struct TextLine {
     ~TextLine();
 
     std::string text;
-    SDL_Surface* image = nullptr;
+    SDL_Surface* image = nullptr;  // may be wider than the line: room kept for longer ones
+    int w = 0;                     // px, the line's own size
+    int h = 0;
 };
 
 // The line's image for this text, rendered again only when the text changed.
-SDL_Surface* render_line(TextLine& line, TTF_Font* font, const std::string& text);
+const TextLine& render_line(TextLine& line, TTF_Font* font, const std::string& text);
+
+// The same from the font's glyph cache: only glyphs not seen before are
+// rendered by the font.
+const TextLine& render_line(TextLine& line, GlyphCache& glyphs, TTF_Font* font, const std::string& text);
 
 inline constexpr int PANEL_LINES = 13;
 

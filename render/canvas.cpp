@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -16,8 +17,6 @@ void Canvas::forget_textures() {
 
 void Canvas::release() {
     forget_textures();
-    for (Shade& s : shades) SDL_FreeSurface(s.surface);
-    shades.clear();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (frame) SDL_FreeSurface(frame);
     if (end_screen) SDL_FreeSurface(end_screen);
@@ -41,28 +40,57 @@ int pixel_edge(double coordinate) {
     return static_cast<int>(std::floor(std::clamp(coordinate, -LIMIT, LIMIT) + 0.5));
 }
 
-void fill_rect(Canvas& canvas, const SDL_Rect& rect, Color color) {
-    SDL_FillRect(canvas.frame, &rect, SDL_MapRGB(canvas.frame->format, color.r, color.g, color.b));
+namespace {
+
+// The rectangle's part inside the frame and the band; false when none.
+bool clip_to(const Canvas& canvas, const SDL_Rect& rect, Band band, SDL_Rect& clipped) {
+    const int first = std::max(band.first, 0);
+    const int end = std::min(band.end, canvas.frame->h);
+    const SDL_Rect area{0, first, canvas.frame->w, end - first};
+    return area.h > 0 && SDL_IntersectRect(&rect, &area, &clipped);
 }
 
-void fill_translucent(Canvas& canvas, const SDL_Rect& rect, Color color) {
-    auto it = std::find_if(canvas.shades.begin(), canvas.shades.end(), [&](const Canvas::Shade& s) {
-        return s.color.r == color.r && s.color.g == color.g && s.color.b == color.b;
-    });
-    if (it == canvas.shades.end()) {
-        // Made once per colour and frame size, then reused by every frame.
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, canvas.frame->w, canvas.frame->h, 32,
-                                                        SDL_PIXELFORMAT_ARGB8888);
-        if (!s) throw std::runtime_error(std::string("cannot create a fill: ") + SDL_GetError());
-        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, color.r, color.g, color.b));
-        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-        SDL_SetSurfaceAlphaMod(s, TRANSLUCENT_ALPHA);
-        canvas.shades.push_back({color, s});
-        it = canvas.shades.end() - 1;
-    }
+}  // namespace
+
+void fill_rect(Canvas& canvas, const SDL_Rect& rect, Color color, Band band) {
     SDL_Rect clipped;
-    const SDL_Rect whole{0, 0, canvas.frame->w, canvas.frame->h};
-    if (!SDL_IntersectRect(&rect, &whole, &clipped)) return;
-    SDL_Rect dst = clipped;
-    SDL_BlitSurface(it->surface, &clipped, canvas.frame, &dst);
+    if (!clip_to(canvas, rect, band, clipped)) return;
+    SDL_FillRect(canvas.frame, &clipped, SDL_MapRGB(canvas.frame->format, color.r, color.g, color.b));
+}
+
+void fill_translucent(Canvas& canvas, const SDL_Rect& rect, Color color, Band band) {
+    SDL_Rect clipped;
+    if (!clip_to(canvas, rect, band, clipped)) return;
+    // SDL blends a translucent pixel as source * alpha / 255 plus
+    // destination * (255 - alpha) / 255, each quotient truncated; alpha
+    // itself likewise. Every channel is a table of its 256 values.
+    constexpr unsigned A = TRANSLUCENT_ALPHA;
+    std::array<std::array<Uint32, 256>, 4> table;
+    const std::array<unsigned, 4> source{color.b * A / 255, color.g * A / 255, color.r * A / 255, A};
+    for (std::size_t channel = 0; channel < 4; ++channel)
+        for (unsigned d = 0; d < 256; ++d)
+            table[channel][d] = (source[channel] + (255 - A) * d / 255) << (8 * channel);
+    SDL_Surface* frame = canvas.frame;
+    for (int y = clipped.y; y < clipped.y + clipped.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch);
+        for (int x = clipped.x; x < clipped.x + clipped.w; ++x) {
+            const Uint32 d = row[x];
+            row[x] = table[0][d & 0xff] | table[1][d >> 8 & 0xff] | table[2][d >> 16 & 0xff] | table[3][d >> 24];
+        }
+    }
+}
+
+void blit_clipped(Canvas& canvas, SDL_Surface* picture, const SDL_Rect& from, int x, int y, Band band) {
+    SDL_Rect source{};
+    const SDL_Rect whole{0, 0, picture->w, picture->h};
+    if (!SDL_IntersectRect(&from, &whole, &source)) return;
+    // Where the part lands, then only what of it is inside frame and band.
+    const SDL_Rect placed{x + source.x - from.x, y + source.y - from.y, source.w, source.h};
+    SDL_Rect to;
+    if (!clip_to(canvas, placed, band, to)) return;
+    source.x += to.x - placed.x;
+    source.y += to.y - placed.y;
+    source.w = to.w;
+    source.h = to.h;
+    SDL_LowerBlit(picture, &source, canvas.frame, &to);
 }

@@ -25,12 +25,6 @@ struct Canvas {
     SDL_Surface* frame = nullptr;
     // A software renderer drawing into the frame, for the turned aircraft.
     SDL_Renderer* renderer = nullptr;
-    // Frame-sized fills of one colour each, blended at the translucent alpha.
-    struct Shade {
-        Color color;
-        SDL_Surface* surface;
-    };
-    std::vector<Shade> shades;
     // The renderer's copies of the aircraft pictures; dropped with the frame
     // and at every screen configuration.
     struct Texture {
@@ -47,9 +41,25 @@ struct Canvas {
     void release();
 };
 
+// The lines of the frame one drawing may touch: all of them, or one band
+// when the scene is drawn on several threads at once.
+struct Band {
+    int first = 0;
+    int end = 1 << 30;
+};
+
 // Whole-pixel edge for a real screen coordinate: a pixel belongs to a shape
 // when its centre lies inside it. Far-off values are clamped.
 int pixel_edge(double coordinate);
 
-void fill_rect(Canvas& canvas, const SDL_Rect& rect, Color color);
-void fill_translucent(Canvas& canvas, const SDL_Rect& rect, Color color);
+void fill_rect(Canvas& canvas, const SDL_Rect& rect, Color color, Band band = {});
+
+// The colour blended over the rectangle at the translucent alpha, with the
+// same pixels as SDL's blit of an opaque fill of that colour whose surface
+// alpha is the translucent alpha; it needs no frame-sized fill to blit.
+void fill_translucent(Canvas& canvas, const SDL_Rect& rect, Color color, Band band = {});
+
+// Blits the part `from` of the picture with its top-left corner at (x, y),
+// clipped to the frame and the band. SDL keeps per-picture blit state, so
+// two threads must never blit the same picture at once.
+void blit_clipped(Canvas& canvas, SDL_Surface* picture, const SDL_Rect& from, int x, int y, Band band = {});

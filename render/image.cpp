@@ -59,6 +59,12 @@ SpriteHandle load_resized_image(const std::string& file, double factor, ImageLim
     return resize_image(*whole, whole_pixels(whole->w * factor), whole_pixels(whole->h * factor), false);
 }
 
+SpriteHandle duplicate_image(const Sprite& image) {
+    SDL_Surface* copy = SDL_DuplicateSurface(image.surface);
+    if (!copy) throw std::runtime_error(std::string("cannot copy an image: ") + SDL_GetError());
+    return std::make_shared<const Sprite>(copy);
+}
+
 SpriteHandle mirror_image(const Sprite& image) {
     SDL_Surface* out = blank(image.w, image.h);
     SDL_LockSurface(image.surface);

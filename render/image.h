@@ -38,6 +38,9 @@ inline constexpr ImageLimit CLOUD_LIMIT{512, 512L * 512};
 // the file and the cause.
 SpriteHandle load_image(const std::string& file, ImageLimit limit = PICTURE_LIMIT);
 
+// A copy of the image, pixel for pixel.
+SpriteHandle duplicate_image(const Sprite& image);
+
 // The image with its columns reversed.
 SpriteHandle mirror_image(const Sprite& image);
 

@@ -1,3 +1,25 @@
+// Fast drawing of the parallax rows (and of the sky behind them).
+//
+// The plain way blends every tile of every row, back to front, over a frame
+// filled with the sky. Most of that work changes nothing, so it is skipped:
+// - picture lines that are fully transparent (above the hills): blending
+//   them leaves the frame as it was;
+// - lines outside the frame (or outside the band being drawn);
+// - lines of a row hidden under the fully opaque lines of a later row whose
+//   tiles span the whole frame width: the later row overwrites every pixel
+//   there whatever was under it;
+// - the sky under any such fully opaque, full-width line, for the same reason
+//   (only for rows drawn from their run-length copy, which copies opaque
+//   pixels whole, alpha included).
+// What is drawn is blitted from a run-length copy of the picture when its
+// pixels are all fully transparent or fully opaque: the copy skips the
+// transparent runs and copies the opaque ones, the same pixels as blending.
+//
+// Invariant, guarded by tests/render/layers_draw_test.cpp: the frame holds
+// exactly, pixel for pixel and alpha included, what filling it with the sky
+// and then drawing every tile of every row with draw_background, in order,
+// leaves. Whatever is skipped must be something a later opaque pixel
+// overwrites, or a blend that changes nothing.
 #include "render/layers_draw.h"
 
 #include <SDL.h>
@@ -91,9 +113,8 @@ void draw_lines(Canvas& canvas, const RowPicture& picture, const std::vector<dou
     for (double tile_x : tiles_x) {
         const int x = pixel_edge(tile_x);
         if (x >= area.x + area.w || x + w <= area.x) continue;  // wholly outside
-        SDL_Rect from{0, lines.first - top, w, lines.end - lines.first};
-        SDL_Rect to{x, lines.first, w, from.h};
-        SDL_BlitSurface(source, &from, canvas.frame, &to);
+        const SDL_Rect from{0, lines.first - top, w, lines.end - lines.first};
+        blit_clipped(canvas, source, from, x, lines.first);
     }
 }
 
@@ -151,9 +172,15 @@ RowPicture prepare_row_picture(const SpriteHandle& picture) {
     return prepared;
 }
 
-void draw_rows(Canvas& canvas, const View& view, double H, std::initializer_list<RowSet> sets) {
+namespace {
+
+// Draws the rows of the sets, limited to the band's lines; fills the sky
+// first on the lines that no row covers, unless the sky colour is absent.
+void draw_rows_in_band(Canvas& canvas, const View& view, double H, const Color* sky,
+                       std::initializer_list<RowSet> sets, Band band) {
     const SDL_Rect& area = canvas.frame->clip_rect;
-    const Lines frame_lines{area.y, area.y + area.h};
+    const Lines frame_lines{std::max(area.y, band.first), std::min(area.y + area.h, band.end)};
+    if (frame_lines.empty()) return;
 
     // From the front row to the back one: what each row may still show, and
     // what it hides of the rows drawn before it.
@@ -161,11 +188,14 @@ void draw_rows(Canvas& canvas, const View& view, double H, std::initializer_list
     std::size_t row_count = 0;
     for (const RowSet& set : sets) row_count += set.rows.tiles_x.size();
     if (row_count > MAX_ROWS) {
-        for (const RowSet& set : sets) draw_rows_plain(canvas, view, H, set.rows, *set.picture.picture);
+        if (sky) fill_rect(canvas, SDL_Rect{area.x, frame_lines.first, area.w, frame_lines.end - frame_lines.first}, *sky);
+        for (const RowSet& set : sets) draw_rows_plain(canvas, view, H, set.rows, *set.picture.picture, band);
         return;
     }
 
     HiddenLines hidden;
+    // Lines under a row's copied opaque pixels, which need no sky under them.
+    HiddenLines covered;
     std::size_t n = row_count;
     for (auto set = std::rbegin(sets); set != std::rend(sets); ++set) {
         const RowPicture& picture = set->picture;
@@ -175,7 +205,21 @@ void draw_rows(Canvas& canvas, const View& view, double H, std::initializer_list
             Lines lines{std::max(top + picture.first_row, frame_lines.first),
                         std::min(top + picture.end_row, frame_lines.end)};
             shown[--n] = hidden.unhidden(lines);
-            if (spans_width(set->rows.tiles_x[i], image.w, area)) hidden.add({top + picture.opaque_from, top + image.h});
+            if (spans_width(set->rows.tiles_x[i], image.w, area)) {
+                const Lines opaque{top + picture.opaque_from, top + image.h};
+                hidden.add(opaque);
+                if (picture.runs) covered.add(opaque);
+            }
+        }
+    }
+
+    if (sky) {
+        // The gaps between the covered bands, within the band's lines.
+        int line = frame_lines.first;
+        for (std::size_t b = 0; b <= covered.count; ++b) {
+            const int gap_end = b < covered.count ? std::min(covered.bands[b].first, frame_lines.end) : frame_lines.end;
+            if (gap_end > line) fill_rect(canvas, SDL_Rect{area.x, line, area.w, gap_end - line}, *sky);
+            if (b < covered.count) line = std::max(line, covered.bands[b].end);
         }
     }
 
@@ -189,8 +233,19 @@ void draw_rows(Canvas& canvas, const View& view, double H, std::initializer_list
     }
 }
 
+}  // namespace
+
+void draw_rows(Canvas& canvas, const View& view, double H, std::initializer_list<RowSet> sets) {
+    draw_rows_in_band(canvas, view, H, nullptr, sets, Band{});
+}
+
+void draw_sky_and_rows(Canvas& canvas, const View& view, double H, Color sky, std::initializer_list<RowSet> sets,
+                       Band band) {
+    draw_rows_in_band(canvas, view, H, &sky, sets, band);
+}
+
 void draw_rows_plain(Canvas& canvas, const View& view, double H, const ParallaxRows& rows,
-                     const Sprite& picture) {
+                     const Sprite& picture, Band band) {
     for (std::size_t i = 0; i < rows.tiles_x.size(); ++i)
-        for (double x : rows.tiles_x[i]) draw_background(canvas, view, H, picture, x, rows.altitude[i]);
+        for (double x : rows.tiles_x[i]) draw_background(canvas, view, H, picture, x, rows.altitude[i], band);
 }

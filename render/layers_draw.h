@@ -3,6 +3,8 @@
 #include <initializer_list>
 
 #include "flight/plane.h"
+#include "render/canvas.h"
+#include "render/colors.h"
 
 struct Canvas;
 struct ParallaxRows;
@@ -42,7 +44,14 @@ struct RowSet {
 // lines of a later row that spans the whole frame width.
 void draw_rows(Canvas& canvas, const View& view, double H, std::initializer_list<RowSet> sets);
 
+// The sky, then the rows as draw_rows draws them: the same pixels as
+// filling the whole frame with the sky first, but the sky is only filled
+// on lines that no row covers with fully opaque pixels from edge to edge.
+// Only the lines of the band are touched.
+void draw_sky_and_rows(Canvas& canvas, const View& view, double H, Color sky, std::initializer_list<RowSet> sets,
+                       Band band = {});
+
 // The plain way: draw_background for every tile of every row, in order. The
 // fast drawing must leave exactly the pixels this leaves.
 void draw_rows_plain(Canvas& canvas, const View& view, double H, const ParallaxRows& rows,
-                     const Sprite& picture);
+                     const Sprite& picture, Band band = {});

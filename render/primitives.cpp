@@ -19,15 +19,14 @@ void pixel_span(double start, double size, int& first, int& end) {
     }
 }
 
-void blit(Canvas& canvas, const Sprite& sprite, int x, int y) {
-    SDL_Rect dst{x, y, sprite.w, sprite.h};
-    SDL_BlitSurface(sprite.surface, nullptr, canvas.frame, &dst);
+void blit(Canvas& canvas, const Sprite& sprite, int x, int y, Band band = {}) {
+    blit_clipped(canvas, sprite.surface, SDL_Rect{0, 0, sprite.w, sprite.h}, x, y, band);
 }
 
 }  // namespace
 
 void draw_surface(Canvas& canvas, const View& view, double H, double x, double y, double length,
-                  double height, Color color, bool transparent) {
+                  double height, Color color, bool transparent, Band band) {
     // A rectangle of negative size is the same one with its edges exchanged.
     if (length < 0) {
         x += length;
@@ -48,22 +47,27 @@ void draw_surface(Canvas& canvas, const View& view, double H, double x, double y
     pixel_span(row, height / view.pixel_to_height, y0, y1);
     const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
     if (transparent)
-        fill_translucent(canvas, rect, color);
+        fill_translucent(canvas, rect, color, band);
     else
-        fill_rect(canvas, rect, color);
+        fill_rect(canvas, rect, color, band);
 }
 
-void draw_sprite(Canvas& canvas, const View& view, double H, const Sprite& sprite, double x,
-                 double y) {
+bool sprite_place(const View& view, double H, const Sprite& sprite, double x, double y, int& column, int& row) {
     const auto [left, right] = view.position_range_screen;
     const auto [bottom, top] = view.altitude_range_screen;
     const double ptl = view.pixel_to_length;
     const double pth = view.pixel_to_height;
-    if (x > right || x + sprite.w * ptl < left || y > top || y + sprite.h * pth < bottom) return;
+    if (x > right || x + sprite.w * ptl < left || y > top || y + sprite.h * pth < bottom) return false;
+    column = pixel_edge((x - left) / ptl);
+    row = pixel_edge(H - (y - bottom) / pth - sprite.h);
+    return true;
+}
 
-    const double column = (x - left) / ptl;
-    const double row = H - (y - bottom) / pth - sprite.h;
-    blit(canvas, sprite, pixel_edge(column), pixel_edge(row));
+void draw_sprite(Canvas& canvas, const View& view, double H, const Sprite& sprite, double x,
+                 double y, Band band) {
+    int column = 0;
+    int row = 0;
+    if (sprite_place(view, H, sprite, x, y, column, row)) blit(canvas, sprite, column, row, band);
 }
 
 double background_bottom_row(const View& view, double H, double altitude) {
@@ -72,7 +76,7 @@ double background_bottom_row(const View& view, double H, double altitude) {
 }
 
 void draw_background(Canvas& canvas, const View& view, double H, const Sprite& sprite,
-                     double parallax_X, double altitude) {
+                     double parallax_X, double altitude, Band band) {
     const double row = background_bottom_row(view, H, altitude) - sprite.h;
-    blit(canvas, sprite, pixel_edge(parallax_X), pixel_edge(row));
+    blit(canvas, sprite, pixel_edge(parallax_X), pixel_edge(row), band);
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "flight/plane.h"
+#include "render/canvas.h"
 #include "render/colors.h"
 #include "world/clouds.h"
 
@@ -19,11 +23,41 @@ inline constexpr Color SHADOW_COLOR{20, 20, 20};
 using CloudPictures = std::array<SpriteHandle, MAX_CLOUD_STRETCH * MAX_CLOUD_STRETCH>;
 
 // The seven airports: terminal, apron, shoulder, runway and its markings.
-void draw_airports(Canvas& canvas, const View& view, double H, const Sprite& airport_image);
+void draw_airports(Canvas& canvas, const View& view, double H, const Sprite& airport_image, Band band = {});
 
 // The aircraft's translucent shadow on the ground under its sprite.
-void draw_shadow(Canvas& canvas, const View& view, double W, double H, const Plane& plane);
+void draw_shadow(Canvas& canvas, const View& view, double W, double H, const Plane& plane, Band band = {});
 
-// The clouds, oldest first, each with the picture of its stretch.
-void draw_clouds(Canvas& canvas, const View& view, double H, const std::vector<Cloud>& clouds,
-                 const CloudPictures& pictures);
+// What of a cloud picture can show and what of it hides what is under it:
+// the bounds of its pixels that are not fully transparent, and the largest
+// rectangle of fully opaque ones. Worked out once per picture.
+struct CloudShape {
+    SDL_Rect content;
+    SDL_Rect opaque;
+};
+using CloudShapes = std::array<CloudShape, MAX_CLOUD_STRETCH * MAX_CLOUD_STRETCH>;
+CloudShape cloud_shape(const Sprite& picture);
+
+// The clouds a frame draws, each with the picture of its
+// stretch and its top-left pixel; with room kept from frame to frame.
+struct CloudsToDraw {
+    struct Placed {
+        std::size_t picture;  // index among the cloud pictures
+        int x;
+        int y;
+    };
+    std::vector<Placed> placed;
+    std::vector<const CloudField::Entry*> found;
+    std::vector<const CloudField::Entry*> scratch;
+    std::vector<std::uint64_t> covered;  // tiles under the opaque middle of a chosen cloud
+};
+
+// Finds the clouds in view through the field's index, oldest first, and
+// leaves out those whose every pixel that shows would be painted over by
+// the opaque middles of newer ones: they change no pixel of the frame.
+void choose_clouds(CloudsToDraw& chosen, const View& view, double W, double H, const CloudField& clouds,
+                   const CloudPictures& pictures, const CloudShapes& shapes, int cloud_width);
+
+// Draws the chosen clouds in their order, with these pictures (the ones
+// they were chosen with, or copies of them).
+void draw_clouds(Canvas& canvas, const CloudsToDraw& chosen, const CloudPictures& pictures, Band band = {});

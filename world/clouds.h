@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 struct Random;
@@ -31,6 +33,47 @@ void spawn_clouds(std::vector<Cloud>& clouds, Random& random, long frame, double
 // Drops the clouds whose right edge is at or left of the view's left edge.
 void discard_clouds(std::vector<Cloud>& clouds, double view_left, int cloud_width,
                     double pixel_to_length);
+
+// The clouds alive, in the order they were made. Clouds never move, so they
+// are kept in buckets by position: the view finds the clouds it shows, and
+// drops those it has passed, without going through every cloud alive (tens
+// of thousands pile up ahead on a very long flight or a long wait on the
+// runway). A bucket keeps its clouds oldest first.
+inline constexpr std::int64_t CLOUD_BUCKET_LENGTH = 250;  // m
+
+struct CloudField {
+    struct Entry {
+        Cloud cloud;
+        std::uint64_t serial;  // order of making
+    };
+    struct Bucket {
+        std::vector<Entry> entries;
+        std::int64_t min_position = 0;  // of its clouds, when it has any
+    };
+
+    void add(const Cloud& cloud);
+    void clear();
+    std::size_t size() const { return count; }
+    // Every cloud alive, oldest first (for tests and tools; it copies).
+    std::vector<Cloud> in_order() const;
+    // World x of the right edge of the rightmost cloud; 0 with none.
+    double right_end(int cloud_width, double pixel_to_length) const;
+
+    // Bucket b holds the positions from (first_bucket + b) * CLOUD_BUCKET_LENGTH on.
+    std::deque<Bucket> buckets;
+    std::int64_t first_bucket = 0;
+    std::uint64_t next_serial = 0;
+    std::size_t count = 0;
+};
+
+void spawn_clouds(CloudField& clouds, Random& random, long frame, double view_right, double view_top);
+void discard_clouds(CloudField& clouds, double view_left, int cloud_width, double pixel_to_length);
+
+// The clouds whose left edge lies from `left` to `right` (world x), oldest
+// first, into `found`; `scratch` is room for merging. Both are cleared
+// first and keep their storage from frame to frame.
+void clouds_between(const CloudField& clouds, double left, double right,
+                    std::vector<const CloudField::Entry*>& found, std::vector<const CloudField::Entry*>& scratch);
 
 // Index of a cloud's stretch among the shared stretched pictures.
 inline int stretch_index(int stretch_w, int stretch_h) {

@@ -67,13 +67,13 @@ struct Shown {
     long checked = 0;
     long same = 0;
 };
-Shown cloud_shown(const Game& game, std::size_t index) {
-    const Placed cloud = placed(game, game.clouds[index]);
+Shown cloud_shown(const Game& game, const std::vector<Cloud>& clouds, std::size_t index) {
+    const Placed cloud = placed(game, clouds[index]);
     const SDL_Rect frame{0, 0, W, H};
     if (!SDL_HasIntersection(&cloud.rect, &frame)) return {};
     std::vector<SDL_Rect> newer;
-    for (std::size_t n = index + 1; n < game.clouds.size(); ++n) {
-        SDL_Rect r = placed(game, game.clouds[n]).rect;
+    for (std::size_t n = index + 1; n < clouds.size(); ++n) {
+        SDL_Rect r = placed(game, clouds[n]).rect;
         r = {r.x - 1, r.y - 1, r.w + 2, r.h + 2};
         if (SDL_HasIntersection(&r, &cloud.rect)) newer.push_back(r);
     }
@@ -109,20 +109,21 @@ TEST(CloudFrames, BornAheadAboveTwoHundredFiftyMetresOnSpawningFramesAndGoneOnce
     long passed = 0;
     Shown drawn;
     while (game->frame < 6300 && game->run) {
-        const std::vector<Cloud> before = game->clouds;
+        const std::vector<Cloud> before = game->clouds.in_order();
         const double top_before = view.altitude_range_screen.second;
         const double right_before = view.position_range_screen.second;
         // Draw only the later frames, where clouds cross the view.
         game->drawing = game->frame >= 5400 && game->frame % 10 == 0;
         fly(*game, 1, climb_keys(game->frame + 1));
         ASSERT_TRUE(game->run) << "the climb ended at frame " << game->frame;
+        const std::vector<Cloud> now = game->clouds.in_order();
 
         // The clouds of the previous frame keep their order; those dropped
         // are exactly those whose right edge the view's left edge has reached.
         const double left = view.position_range_screen.first;
         std::size_t kept = 0;
         for (const Cloud& c : before) {
-            const bool is_kept = kept < game->clouds.size() && same_cloud(c, game->clouds[kept]);
+            const bool is_kept = kept < now.size() && same_cloud(c, now[kept]);
             EXPECT_EQ(is_kept, right_edge(*game, c) > left) << "frame " << game->frame;
             if (is_kept)
                 ++kept;
@@ -131,7 +132,7 @@ TEST(CloudFrames, BornAheadAboveTwoHundredFiftyMetresOnSpawningFramesAndGoneOnce
         }
         // The rest are new: only on spawning frames, above 250 m, from the
         // view's right edge to half as far again, below its top.
-        const std::size_t added = game->clouds.size() - kept;
+        const std::size_t added = now.size() - kept;
         if (std::nearbyint(top_before) <= MIN_CLOUD_ALTITUDE) {
             ++frames_with_low_top;
             EXPECT_EQ(added, 0u) << "frame " << game->frame;
@@ -142,8 +143,8 @@ TEST(CloudFrames, BornAheadAboveTwoHundredFiftyMetresOnSpawningFramesAndGoneOnce
         if (from_multiple >= 4) {
             EXPECT_EQ(added, 0u) << "frame " << game->frame;
         }
-        for (std::size_t n = kept; n < game->clouds.size(); ++n) {
-            const Cloud& c = game->clouds[n];
+        for (std::size_t n = kept; n < now.size(); ++n) {
+            const Cloud& c = now[n];
             ++born;
             EXPECT_GT(c.altitude, MIN_CLOUD_ALTITUDE);
             EXPECT_LE(static_cast<double>(c.altitude), std::nearbyint(top_before));
@@ -153,8 +154,8 @@ TEST(CloudFrames, BornAheadAboveTwoHundredFiftyMetresOnSpawningFramesAndGoneOnce
         if (::testing::Test::HasFailure()) return;
 
         if (game->drawing)
-            for (std::size_t n = 0; n < game->clouds.size(); ++n) {
-                const Shown s = cloud_shown(*game, n);
+            for (std::size_t n = 0; n < now.size(); ++n) {
+                const Shown s = cloud_shown(*game, now, n);
                 drawn.checked += s.checked;
                 drawn.same += s.same;
             }

@@ -1,4 +1,5 @@
-// The parallax rows drawn the cheap way leave exactly the pixels that drawing
+// The parallax rows drawn the cheap way, with the sky filled only where no
+// row covers it, leave exactly the pixels that filling the sky and drawing
 // every tile of every row with draw_background, in order, leaves.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -45,8 +46,10 @@ BothWays draw_both_ways(Game& game, const RowPicture& landscape, const RowPictur
     draw_rows_plain(game.canvas, game.view, game.H, game.landscape, *landscape.picture);
     draw_rows_plain(game.canvas, game.view, game.H, game.city, *city.picture);
     both.plain = raw_frame(game.canvas);
-    fill_sky(game.canvas);
-    draw_rows(game.canvas, game.view, game.H, {{game.landscape, landscape}, {game.city, city}});
+    // Whatever the last frame left: the sky is only filled where no row covers it.
+    fill_rect(game.canvas, SDL_Rect{0, 0, game.canvas.frame->w, game.canvas.frame->h}, Color{255, 0, 255});
+    draw_sky_and_rows(game.canvas, game.view, game.H, background_sky_color,
+                      {{game.landscape, landscape}, {game.city, city}});
     both.fast = raw_frame(game.canvas);
     return both;
 }

@@ -11,7 +11,7 @@
 #include "game/startup.h"
 #include "render/image.h"
 
-std::unique_ptr<Game> start_headless_game(int w, int h, std::uint64_t seed) {
+std::unique_ptr<Game> start_headless_game(int w, int h, std::uint64_t seed, int draw_threads) {
     const char* other = std::getenv("FLIGHTSIM_TEST_ASSETS");
     std::filesystem::current_path(other && *other ? std::string(other)
                                                   : std::string(FLIGHTSIM_SOURCE_DIR) + "/assets");
@@ -19,6 +19,7 @@ std::unique_ptr<Game> start_headless_game(int w, int h, std::uint64_t seed) {
     options.W = w;
     options.H = h;
     options.seed = seed;
+    options.draw_threads = draw_threads;
     return start_headless(options);
 }
 

@@ -14,7 +14,8 @@ typedef struct _TTF_Font TTF_Font;
 // A headless game drawing 960x720 frames (or another size) from the
 // project's own images, for checks on rendered pixels. FLIGHTSIM_TEST_ASSETS
 // names another image folder, for trying new pictures before they land.
-std::unique_ptr<Game> start_headless_game(int w = 960, int h = 720, std::uint64_t seed = 1);
+// The scene is drawn on draw_threads threads (0: one per processor).
+std::unique_ptr<Game> start_headless_game(int w = 960, int h = 720, std::uint64_t seed = 1, int draw_threads = 0);
 
 // Held keys for the scripted take-offs of the scenery checks.
 HeldKeys held(bool up, bool q, bool left, bool w, bool a);

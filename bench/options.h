@@ -1,0 +1,23 @@
+#pragma once
+
+#include <stdexcept>
+
+// The benchmark's command line.
+struct BenchOptions {
+    int width = 960;  // frame size, px
+    int height = 720;
+    bool help = false;
+    bool version = false;
+};
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* BENCH_USAGE =
+    "usage: flightsim-bench [--size WxH]\n"
+    "  --size WxH  draw the frames at W x H pixels (default 960x720)\n"
+    "  --help      show this and exit\n"
+    "  --version   show the version and exit\n";
+
+BenchOptions parse_bench_options(int argc, char** argv);

@@ -1,0 +1,68 @@
+#include "render/band_pool.h"
+
+BandPool::~BandPool() { stop(); }
+
+void BandPool::start(int count) {
+    stop();
+    stopping = false;
+    for (int n = 1; n <= count; ++n) helpers.emplace_back([this, n] { serve(n); });
+}
+
+void BandPool::stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    for (std::thread& t : helpers) t.join();
+    helpers.clear();
+}
+
+void BandPool::run(int count, const std::function<void(int, int)>& draw) {
+    if (helpers.empty()) {
+        for (int band = 0; band < count; ++band) draw(band, 0);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        work = &draw;
+        bands = count;
+        next_band = 0;
+        finished = 0;
+        ++generation;
+    }
+    wake.notify_all();
+    int mine = 0;
+    for (int band; (band = next_band.fetch_add(1)) < count; ++mine) draw(band, 0);
+    std::unique_lock<std::mutex> lock(mutex);
+    finished += mine;
+    done.wait(lock, [&] { return finished == bands && busy == 0; });
+    // A helper waking from now on finds nothing to do.
+    work = nullptr;
+}
+
+void BandPool::serve(int thread) {
+    std::uint64_t seen = 0;
+    for (;;) {
+        const std::function<void(int, int)>* draw = nullptr;
+        int count = 0;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            wake.wait(lock, [&] { return stopping || generation != seen; });
+            if (stopping) return;
+            seen = generation;
+            if (!work) continue;
+            draw = work;
+            count = bands;
+            ++busy;
+        }
+        int mine = 0;
+        for (int band; (band = next_band.fetch_add(1)) < count; ++mine) (*draw)(band, thread);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            finished += mine;
+            --busy;
+        }
+        done.notify_all();
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Threads, started once, that draw bands of the frame alongside the thread
+// that asks: a frame's bands are handed out one by one to whichever thread
+// is free, the asking thread included, so a helper the system is slow to
+// wake costs nothing but its share.
+struct BandPool {
+    BandPool() = default;
+    BandPool(const BandPool&) = delete;
+    BandPool& operator=(const BandPool&) = delete;
+    ~BandPool();
+
+    // Starts this many helper threads (none: everything on the asking thread).
+    void start(int helpers);
+    // The asking thread and the helpers.
+    int threads() const { return static_cast<int>(helpers.size()) + 1; }
+
+    // Calls work(band, thread) once for every band from 0 to bands - 1 and
+    // returns when all are done. Thread 0 is the asking one; each thread
+    // number is only ever used by one thread at a time.
+    void run(int bands, const std::function<void(int band, int thread)>& work);
+
+   private:
+    void serve(int thread);
+    void stop();
+
+    std::vector<std::thread> helpers;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable done;
+    // The frame being drawn; guarded by the mutex but for next_band.
+    const std::function<void(int, int)>* work = nullptr;
+    int bands = 0;
+    std::atomic<int> next_band{0};
+    int finished = 0;
+    int busy = 0;  // helpers working on this frame's bands
+    std::uint64_t generation = 0;
+    bool stopping = false;
+};

@@ -55,7 +55,7 @@ void draw_assist_panel(Game& game) {
     std::array<SDL_Surface*, ASSIST_LINES> images{};
     int widest = 0;
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        images[n] = render_line(game.overlay_text.assist[n], game.fonts.panel, lines[n].text);
+        images[n] = render_line(game.overlay_text.assist[n], game.fonts.panel, lines[n].text).image;
         widest = std::max(widest, images[n]->w);
     }
     const int top = INDICATORS_BOTTOM + PANEL_GAP;
@@ -79,7 +79,7 @@ void draw_help(Game& game) {
     int widest = 0;
     for (std::size_t n = 0; n < count; ++n) {
         if (lines[n].empty()) continue;  // a gap between the blocks
-        images[n] = render_line(game.overlay_text.help[n], game.fonts.panel, lines[n]);
+        images[n] = render_line(game.overlay_text.help[n], game.fonts.panel, lines[n]).image;
         widest = std::max(widest, images[n]->w);
     }
     const int w = widest + 2 * HELP_MARGIN;
@@ -92,7 +92,7 @@ void draw_help(Game& game) {
 }
 
 void draw_paused_line(Game& game) {
-    SDL_Surface* line = render_line(game.overlay_text.paused, game.fonts.panel, PAUSED_LINE);
+    SDL_Surface* line = render_line(game.overlay_text.paused, game.fonts.panel, PAUSED_LINE).image;
     const int left = pixel_edge(game.W / 2 - line->w / 2.0);
     const int top = pixel_edge(game.H / 2 - line->h / 2.0);
     dark_panel(game, SDL_Rect{left - PAUSED_MARGIN, top - PAUSED_MARGIN, line->w + 2 * PAUSED_MARGIN,

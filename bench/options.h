@@ -15,7 +15,7 @@ struct UsageError : std::runtime_error {
 };
 
 inline constexpr const char* BENCH_USAGE =
-    "usage: flightsim-bench [--size WxH]\n"
+    "usage: flightsim-bench [--size WxH] [--help] [--version]\n"
     "  --size WxH  draw the frames at W x H pixels (default 960x720)\n"
     "  --help      show this and exit\n"
     "  --version   show the version and exit\n";

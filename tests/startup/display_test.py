@@ -1,10 +1,13 @@
-"""An X server with as many clients as it takes refuses new ones ("Maximum
+"""The game on a display of its own, a 1280 x 1024 Xvfb: the window is half
+the width by two thirds of the height with the fraction dropped, 640 x 682.
+
+An X server with as many clients as it takes refuses new ones ("Maximum
 number of clients reached"): the game's window then cannot open. The game
 tries once more after a pause, so a server that frees a place meanwhile
 gets the game started; one that stays full gets one line saying "no
 display" with SDL's reason, and status 1.
 
-Usage: busy_display_test.py FLIGHTSIM_BINARY ASSETS_DIR
+Usage: display_test.py FLIGHTSIM_BINARY ASSETS_DIR
 """
 import os
 import signal
@@ -18,7 +21,7 @@ GAME = None
 ASSETS = None
 
 
-class BusyDisplay(unittest.TestCase):
+class Display(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.xvfb = None
@@ -55,6 +58,22 @@ class BusyDisplay(unittest.TestCase):
         env = dict(os.environ, DISPLAY=":%d" % self.display)
         env.pop("SDL_VIDEODRIVER", None)
         return subprocess.Popen([GAME], cwd=ASSETS, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def test_window_size_fraction_dropped(self):
+        game = self.start_game()
+        try:
+            found = subprocess.run(["timeout", "15", "xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                    str(game.pid), "--name", "2D Flight simulator"],
+                                   env=dict(os.environ, DISPLAY=":%d" % self.display), capture_output=True, text=True)
+            window = found.stdout.split()[-1]
+            geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                                      env=dict(os.environ, DISPLAY=":%d" % self.display), capture_output=True, text=True)
+        finally:
+            game.send_signal(signal.SIGTERM)
+            _, err = game.communicate(timeout=60)
+        self.assertIn("WIDTH=640\n", geometry.stdout)
+        self.assertIn("HEIGHT=682\n", geometry.stdout)
+        self.assertEqual(game.returncode, 0, err)
 
     def test_full_server_says_no_display_with_the_reason(self):
         places = self.fill_server()

@@ -63,45 +63,26 @@ CloudShape cloud_shape(const Sprite& picture) {
     SDL_Surface* s = picture.surface;
     const int w = picture.w;
     const int h = picture.h;
-    auto alpha = [&](int x, int y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        Uint8 r, g, b, a;
-        SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
-        return a;
-    };
-    CloudShape shape{{0, 0, 0, 0}, {0, 0, 0, 0}};
+    CloudShape shape;
+    shape.opaque.resize(static_cast<std::size_t>(h));
     int x0 = w, y0 = h, x1 = 0, y1 = 0;
-    // Largest all-opaque rectangle: per line, the opaque run reaching up
-    // from each column, then the largest rectangle under that skyline.
-    std::vector<int> up(static_cast<std::size_t>(w), 0);
-    std::vector<int> stack;
-    long best = 0;
     SDL_LockSurface(s);
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const Uint8 a = alpha(x, y);
-            if (a != SDL_ALPHA_TRANSPARENT) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        CloudShape::Run& longest = shape.opaque[static_cast<std::size_t>(y)];
+        int run_start = 0;
+        for (int x = 0; x <= w; ++x) {
+            Uint8 r, g, b, a = 0;
+            if (x < w) SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+            if (x < w && a != SDL_ALPHA_TRANSPARENT) {
                 x0 = std::min(x0, x);
                 y0 = std::min(y0, y);
                 x1 = std::max(x1, x + 1);
                 y1 = std::max(y1, y + 1);
             }
-            up[static_cast<std::size_t>(x)] = a == SDL_ALPHA_OPAQUE ? up[static_cast<std::size_t>(x)] + 1 : 0;
-        }
-        stack.clear();
-        for (int x = 0; x <= w; ++x) {
-            const int height = x < w ? up[static_cast<std::size_t>(x)] : 0;
-            while (!stack.empty() && up[static_cast<std::size_t>(stack.back())] >= height) {
-                const int top = up[static_cast<std::size_t>(stack.back())];
-                stack.pop_back();
-                const int left = stack.empty() ? 0 : stack.back() + 1;
-                const long area = static_cast<long>(top) * (x - left);
-                if (area > best) {
-                    best = area;
-                    shape.opaque = {left, y + 1 - top, x - left, top};
-                }
-            }
-            stack.push_back(x);
+            if (x < w && a == SDL_ALPHA_OPAQUE) continue;
+            if (x - run_start > longest.end - longest.first) longest = {run_start, x};
+            run_start = x + 1;
         }
     }
     SDL_UnlockSurface(s);
@@ -111,39 +92,62 @@ CloudShape cloud_shape(const Sprite& picture) {
 
 namespace {
 
-constexpr int TILE = 16;  // px, side of a square of the covered map
+constexpr int CELL = 4;  // px, side of a square of the covered map
 
-// The covered map: one bit per tile, a line of 64-bit words per tile row.
-struct TileMap {
+// The covered map: one bit per cell, a line of 64-bit words per cell row.
+struct CellMap {
     std::vector<std::uint64_t>& bits;
+    int W;  // frame size, px
+    int H;
     int columns;
     int rows;
-    int words;  // per tile row
+    int words;  // per cell row
 
-    // Whether every tile the rectangle touches is covered.
+    // Bits first to last of a word.
+    static std::uint64_t mask(int first, int last) {
+        const std::uint64_t upto = last == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (last + 1)) - 1;
+        return upto & ~((std::uint64_t{1} << first) - 1);
+    }
+
+    // Whether every cell the rectangle (inside the frame) touches is covered.
     bool all_covered(const SDL_Rect& r) const {
-        const int c0 = r.x / TILE, c1 = (r.x + r.w - 1) / TILE;
-        for (int row = r.y / TILE; row <= (r.y + r.h - 1) / TILE; ++row) {
+        const int c0 = r.x / CELL, c1 = (r.x + r.w - 1) / CELL;
+        for (int row = r.y / CELL; row <= (r.y + r.h - 1) / CELL; ++row) {
             const std::uint64_t* line = &bits[static_cast<std::size_t>(row * words)];
-            // Word by word, each masked to the columns it holds of c0 to c1.
             for (int word = c0 / 64; word <= c1 / 64; ++word) {
-                const int from = std::max(c0, word * 64) - word * 64;
-                const int to = std::min(c1, word * 64 + 63) - word * 64;
-                const std::uint64_t mask = (to == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (to + 1)) - 1) &
-                                           ~((std::uint64_t{1} << from) - 1);
-                if ((line[word] & mask) != mask) return false;
+                const std::uint64_t m = mask(std::max(c0, word * 64) - word * 64, std::min(c1, word * 64 + 63) - word * 64);
+                if ((line[word] & m) != m) return false;
             }
         }
         return true;
     }
 
-    // Covers each tile whose part inside the frame lies within the rectangle.
-    void cover(const SDL_Rect& r, int W, int H) {
-        const int c0 = (std::max(r.x, 0) + TILE - 1) / TILE;
-        const int r0 = (std::max(r.y, 0) + TILE - 1) / TILE;
-        for (int row = r0; row < rows && std::min((row + 1) * TILE, H) <= r.y + r.h; ++row)
-            for (int c = c0; c < columns && std::min((c + 1) * TILE, W) <= r.x + r.w; ++c)
-                bits[static_cast<std::size_t>(row * words + c / 64)] |= std::uint64_t{1} << (c % 64);
+    // Covers each cell whose part inside the frame lies wholly under the
+    // opaque runs of a picture with its top-left at (x, y).
+    void cover(const CloudShape& shape, int x, int y) {
+        const int h = static_cast<int>(shape.opaque.size());
+        const int first_row = std::max(0, (y + CELL - 1) / CELL);
+        for (int row = first_row; row < rows; ++row) {
+            const int top = row * CELL;
+            const int bottom = std::min(top + CELL, H);
+            if (top < y) continue;
+            if (bottom > y + h) break;
+            int first = 0;
+            int end = 1 << 30;
+            for (int line = top; line < bottom; ++line) {
+                const CloudShape::Run& run = shape.opaque[static_cast<std::size_t>(line - y)];
+                first = std::max(first, x + run.first);
+                end = std::min(end, x + run.end);
+            }
+            // Cells c with [c * CELL, min((c + 1) * CELL, W)) inside [first, end).
+            const int c0 = (std::max(first, 0) + CELL - 1) / CELL;
+            int c1 = end / CELL - 1;
+            if (end >= W) c1 = columns - 1;
+            if (c1 < c0) continue;
+            std::uint64_t* line = &bits[static_cast<std::size_t>(row * words)];
+            for (int word = c0 / 64; word <= c1 / 64; ++word)
+                line[word] |= mask(std::max(c0, word * 64) - word * 64, std::min(c1, word * 64 + 63) - word * 64);
+        }
     }
 };
 
@@ -160,7 +164,7 @@ void choose_clouds(CloudsToDraw& chosen, const View& view, double W, double H, c
 
     const int frame_w = static_cast<int>(W);
     const int frame_h = static_cast<int>(H);
-    TileMap map{chosen.covered, (frame_w + TILE - 1) / TILE, (frame_h + TILE - 1) / TILE, 0};
+    CellMap map{chosen.covered, frame_w, frame_h, (frame_w + CELL - 1) / CELL, (frame_h + CELL - 1) / CELL, 0};
     map.words = (map.columns + 63) / 64;
     chosen.covered.assign(static_cast<std::size_t>(map.rows * map.words), 0);
     const SDL_Rect frame{0, 0, frame_w, frame_h};
@@ -179,7 +183,7 @@ void choose_clouds(CloudsToDraw& chosen, const View& view, double W, double H, c
         SDL_Rect shown;
         if (!SDL_IntersectRect(&content, &frame, &shown) || map.all_covered(shown)) continue;
         chosen.placed.push_back({k, x, y});
-        map.cover(SDL_Rect{x + shape.opaque.x, y + shape.opaque.y, shape.opaque.w, shape.opaque.h}, frame_w, frame_h);
+        map.cover(shape, x, y);
     }
     std::reverse(chosen.placed.begin(), chosen.placed.end());
 }

@@ -29,11 +29,15 @@ void draw_airports(Canvas& canvas, const View& view, double H, const Sprite& air
 void draw_shadow(Canvas& canvas, const View& view, double W, double H, const Plane& plane, Band band = {});
 
 // What of a cloud picture can show and what of it hides what is under it:
-// the bounds of its pixels that are not fully transparent, and the largest
-// rectangle of fully opaque ones. Worked out once per picture.
+// the bounds of its pixels that are not fully transparent, and on each line
+// the longest run of fully opaque ones. Worked out once per picture.
 struct CloudShape {
-    SDL_Rect content;
-    SDL_Rect opaque;
+    struct Run {
+        int first = 0;
+        int end = 0;  // first == end: none
+    };
+    SDL_Rect content{0, 0, 0, 0};
+    std::vector<Run> opaque;  // one per line
 };
 using CloudShapes = std::array<CloudShape, MAX_CLOUD_STRETCH * MAX_CLOUD_STRETCH>;
 CloudShape cloud_shape(const Sprite& picture);

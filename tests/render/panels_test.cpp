@@ -22,12 +22,9 @@ void resize(Game& game, int w, int h) {
     run_frame(game, 17, {}, {{WindowEvent::Kind::resize, w, h}});
 }
 
-int widest_indicator(const Game& game) {
-    int widest = 0;
-    for (const std::string& line : flight_indicator_lines(*game.plane))
-        widest = std::max(widest, text_width(game.fonts.panel, line));
-    return widest;
-}
+// The widest lines at rest at the start, and far along and high up.
+constexpr const char* WIDEST_AT_START = "Spoilers: Retracted";
+constexpr const char* WIDEST_FAR_ALONG = "Position: 1234567.0 m";
 
 // Best match of a line of text within a pixel of (x, y) horizontally.
 double shown_near(const Game& game, const std::string& text, double x, int y) {
@@ -44,6 +41,7 @@ struct PanelCase {
     const char* name;
     int w;
     std::function<void(Game&)> prepare;
+    const char* widest_line;
 };
 
 void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
@@ -68,25 +66,24 @@ TEST_P(IndicatorsPanel, TranslucentGreyAsWideAsTheWidestLinePlusTwoHundredthsOfT
         EXPECT_TRUE(near(pixel_at(*game, edge, BELOW_TEXT), panel, 2)) << "column " << edge;
         ++edge;
     }
-    EXPECT_NEAR(edge, 0.02 * game->W + widest_indicator(*game), 1);
+    EXPECT_NEAR(edge, 0.02 * game->W + text_width(game->fonts.panel, GetParam().widest_line), 1);
 
     // The lines start 0.01 W from the left edge, 25 pixels apart.
-    const auto lines = flight_indicator_lines(*game->plane);
-    for (int n : {0, 12})
-        EXPECT_GT(shown_near(*game, lines[static_cast<std::size_t>(n)], 0.01 * game->W, 15 + 25 * n), 0.98)
-            << lines[static_cast<std::size_t>(n)];
+    EXPECT_GT(shown_near(*game, "Thrust: 0 %", 0.01 * game->W, 15), 0.98);
+    EXPECT_GT(shown_near(*game, "brakes: off", 0.01 * game->W, 15 + 25 * 12), 0.98);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, IndicatorsPanel,
-    ::testing::Values(PanelCase{"at_start", 960, [](Game&) {}},
-                      PanelCase{"wider_window", 1400, [](Game&) {}},
+    ::testing::Values(PanelCase{"at_start", 960, [](Game&) {}, WIDEST_AT_START},
+                      PanelCase{"wider_window", 1400, [](Game&) {}, WIDEST_AT_START},
                       // Far along and high up the position line is the widest.
                       PanelCase{"long_position_line", 960,
                                 [](Game& g) {
                                     g.plane->position = 1234567;
                                     g.plane->altitude = 3000;
-                                }}),
+                                },
+                                WIDEST_FAR_ALONG}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IndicatorsPanel, WidensWithItsWidestLine) {
@@ -98,11 +95,10 @@ TEST(IndicatorsPanel, WidensWithItsWidestLine) {
         return edge;
     };
     const int before = edge_now();
-    const int widest_before = widest_indicator(*game);
     game->plane->position = 1234567;
     game->plane->altitude = 3000;
     fly(*game, 1);
-    const int grown = widest_indicator(*game) - widest_before;
+    const int grown = text_width(game->fonts.panel, WIDEST_FAR_ALONG) - text_width(game->fonts.panel, WIDEST_AT_START);
     ASSERT_GT(grown, 10);
     EXPECT_NEAR(edge_now() - before, grown, 1);
 }
@@ -134,6 +130,6 @@ TEST(ObjectivesPanel, FollowsTheWindowWidthAfterEachResize) {
             EXPECT_EQ(white_ring, 15 * 15 - 11 * 11) << "box " << n;
         }
         // The indicators panel's left margin follows the width as well.
-        EXPECT_GT(shown_near(*game, flight_indicator_lines(*game->plane)[0], 0.01 * w, 15), 0.98);
+        EXPECT_GT(shown_near(*game, "Thrust: 0 %", 0.01 * w, 15), 0.98);
     }
 }

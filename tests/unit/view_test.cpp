@@ -223,8 +223,9 @@ TEST(View, ScalesDifferForAnotherPictureShape) {
     View view;
     configure_view(view, W, H, 900, 150, true, plane);
     EXPECT_NE(view.pixel_to_length, view.pixel_to_height);
-    EXPECT_DOUBLE_EQ(view.plane_size.w * view.pixel_to_length, 73.9);
-    EXPECT_DOUBLE_EQ(view.plane_size.h * view.pixel_to_height, 18.5);
+    // Drawn at 900/2.8 x 150/2.8 pixels for 73.9 m x 18.5 m.
+    EXPECT_DOUBLE_EQ(view.pixel_to_length, 73.9 * 2.8 / 900);
+    EXPECT_DOUBLE_EQ(view.pixel_to_height, 18.5 * 2.8 / 150);
 }
 
 }  // namespace

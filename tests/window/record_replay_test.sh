@@ -16,88 +16,7 @@ set -u
 
 GAME=$(realpath "$1")
 REPLAY=$(realpath "$2")
-HERE=$(cd "$(dirname "$0")" && pwd)
-SHOT="python3 $HERE/shot.py"
-CAPTION="2D Flight simulator"
-
-WORK=$(mktemp -d)
-XVFB_PID=""
-GAME_PID=""
-WIN=""
-passed=0
-failed=0
-
-stop_game() {
-    if [ -n "$GAME_PID" ]; then
-        timeout 5 xdotool keyup Up keyup Left 2>/dev/null
-        kill -KILL "$GAME_PID" 2>/dev/null
-        wait "$GAME_PID" 2>/dev/null
-        GAME_PID=""
-    fi
-}
-
-cleanup() {
-    stop_game
-    if [ -n "$XVFB_PID" ]; then
-        kill -TERM "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-    fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-pass() { passed=$((passed + 1)); echo "PASS: $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL: $1${2:+: $2}"; }
-
-start_xvfb() {
-    local n tries
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-        XVFB_PID=$!
-        for tries in $(seq 50); do
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            if DISPLAY=":$n" timeout 5 xdpyinfo >/dev/null 2>&1; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            sleep 0.1
-        done
-        kill -TERM "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=""
-    done
-    return 1
-}
-
-# Starts the game with the given options and finds its window.
-start_game() {
-    "$GAME" "$@" >"$WORK/game.out" 2>"$WORK/game.err" &
-    GAME_PID=$!
-    WIN=$(timeout 15 xdotool search --sync --onlyvisible --pid "$GAME_PID" --name "$CAPTION" 2>/dev/null | head -1)
-    [ -n "$WIN" ]
-}
-
-alive() { [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; }
-
-# Waits up to $1 seconds for the game to end; sets STATUS.
-wait_for_exit() {
-    local step
-    STATUS=""
-    for step in $(seq $(($1 * 20))); do
-        if ! alive; then
-            wait "$GAME_PID"
-            STATUS=$?
-            GAME_PID=""
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
-}
-
-screenshot() { timeout 10 import -window "$WIN" "$1" 2>/dev/null; }
+source "$(dirname "$0")/harness.sh"
 
 # White pixels where the end screen's title stands in a W x H window.
 title_white() { $SHOT white "$1" $(($2 / 4)) $(($3 / 2)) $(($2 * 3 / 4)) $(($3 / 2 + $3 / 8)); }
@@ -115,8 +34,6 @@ wait_for_end_screen() {
     done
     return 1
 }
-
-closing_row() { sed -n 's/^# final state: //p' "$1" | tail -1; }
 
 # The recording replays to the game's own last state.
 check_replay() {
@@ -137,11 +54,7 @@ but the replay at
     fi
 }
 
-if ! start_xvfb; then
-    echo "FAIL: no X display could be started"
-    echo "0 passed, 1 failed"
-    exit 1
-fi
+start_xvfb
 
 # 1. Thrust, a resize, a tail strike, a click.
 CRASH="$WORK/crash.flight"
@@ -274,5 +187,4 @@ else
     fail "closing a played flight" "no window appeared"
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+finish

@@ -9,93 +9,7 @@ set -u
 
 GAME=$(realpath "$1")
 REPLAY=$(realpath "$2")
-HERE=$(cd "$(dirname "$0")" && pwd)
-SHOT="python3 $HERE/shot.py"
-CAPTION="2D Flight simulator"
-
-WORK=$(mktemp -d)
-XVFB_PID=""
-GAME_PID=""
-WIN=""
-passed=0
-failed=0
-
-stop_game() {
-    if [ -n "$GAME_PID" ]; then
-        kill -KILL "$GAME_PID" 2>/dev/null
-        wait "$GAME_PID" 2>/dev/null
-        GAME_PID=""
-    fi
-}
-
-cleanup() {
-    stop_game
-    if [ -n "${FLIGHTSIM_WINDOW_SHOTS:-}" ]; then
-        mkdir -p "$FLIGHTSIM_WINDOW_SHOTS" && cp "$WORK"/*.png "$FLIGHTSIM_WINDOW_SHOTS"/ 2>/dev/null
-    fi
-    if [ -n "$XVFB_PID" ]; then
-        kill -TERM "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=""
-    fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-pass() { passed=$((passed + 1)); echo "PASS: $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL: $1${2:+: $2}"; }
-
-# A display of our own, on the first free number.
-start_xvfb() {
-    local n
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-        XVFB_PID=$!
-        local tries
-        for tries in $(seq 50); do
-            if ! kill -0 "$XVFB_PID" 2>/dev/null; then break; fi
-            if DISPLAY=":$n" timeout 5 xdpyinfo >/dev/null 2>&1; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            sleep 0.1
-        done
-        kill -TERM "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=""
-    done
-    return 1
-}
-
-# Starts the game and finds its window.
-start_game() {
-    "$GAME" >"$WORK/game.out" 2>"$WORK/game.err" &
-    GAME_PID=$!
-    WIN=$(timeout 15 xdotool search --sync --onlyvisible --pid "$GAME_PID" --name "$CAPTION" 2>/dev/null | head -1)
-    [ -n "$WIN" ]
-}
-
-# Waits up to $1 seconds for the game to end; sets STATUS (or leaves it empty).
-wait_for_exit() {
-    local limit=$1 step
-    STATUS=""
-    for step in $(seq $((limit * 20))); do
-        if ! kill -0 "$GAME_PID" 2>/dev/null; then
-            wait "$GAME_PID"
-            STATUS=$?
-            GAME_PID=""
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
-}
-
-alive() { [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; }
-
-screenshot() { timeout 10 import -window "$WIN" "$1" 2>/dev/null; }
+source "$(dirname "$0")/harness.sh"
 
 geometry() { timeout 5 xdotool getwindowgeometry --shell "$WIN" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' '; }
 
@@ -127,11 +41,7 @@ hold_left_until_end_screen() {
     return "$seen"
 }
 
-if ! start_xvfb; then
-    echo "FAIL: no X display could be started"
-    echo "0 passed, 1 failed"
-    exit 1
-fi
+start_xvfb
 
 # 1. Window size and caption on a 1920x1080 desktop.
 if start_game; then
@@ -284,5 +194,4 @@ else
     fail "images from the working folder" "status $status, stderr: $(head -c 300 "$WORK/here.err")"
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

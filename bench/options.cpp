@@ -1,47 +1,27 @@
 #include "bench/options.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <string>
 #include <string_view>
 
-#include "game/printable.h"
+#include "game/flight_script.h"
 
-namespace {
-
-constexpr long MAX_SIDE = 16384;
-
-int side(std::string_view text, const std::string& what) {
-    const std::string s(text);
-    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos)
-        throw UsageError(what + " must be a positive whole number: \"" + printable(s) + "\"");
-    errno = 0;
-    const long value = std::strtol(s.c_str(), nullptr, 10);
-    if (errno != 0 || value < 1 || value > MAX_SIDE)
-        throw UsageError(what + " out of range (1 to " + std::to_string(MAX_SIDE) + "): " + s);
-    return static_cast<int>(value);
-}
-
-}  // namespace
-
-BenchOptions parse_bench_options(int argc, char** argv) {
+BenchOptions parse_bench_options(int argc, const char* const* argv) {
     BenchOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help") {
+    CommandLine line = command_line(argc, argv);
+    while (next_argument(line)) {
+        if (line.arg == "--help") {
+            no_option_value(line);
             options.help = true;
-        } else if (arg == "--version") {
+        } else if (line.arg == "--version") {
+            no_option_value(line);
             options.version = true;
-        } else if (arg == "--size") {
-            if (i + 1 >= argc) throw UsageError("--size needs a value");
-            const std::string_view value = argv[++i];
+        } else if (line.arg == "--size") {
+            const std::string_view value = option_value(line);
             const auto x = value.find('x');
-            if (x == std::string_view::npos)
-                throw UsageError("--size must be WIDTHxHEIGHT: \"" + printable(value) + "\"");
-            options.width = side(value.substr(0, x), "--size width");
-            options.height = side(value.substr(x + 1), "--size height");
+            if (x == std::string_view::npos) throw UsageError("--size must be WIDTHxHEIGHT: " + quoted_argument(value));
+            options.width = static_cast<int>(positive_number(value.substr(0, x), MAX_WINDOW_SIDE, "--size width"));
+            options.height = static_cast<int>(positive_number(value.substr(x + 1), MAX_WINDOW_SIDE, "--size height"));
         } else {
-            throw UsageError("unknown argument \"" + printable(arg) + "\"");
+            throw UsageError("unknown argument " + quoted_argument(argv[line.index]));
         }
     }
     return options;

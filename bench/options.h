@@ -1,6 +1,6 @@
 #pragma once
 
-#include <stdexcept>
+#include "game/command_line.h"
 
 // The benchmark's command line.
 struct BenchOptions {
@@ -10,14 +10,11 @@ struct BenchOptions {
     bool version = false;
 };
 
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 inline constexpr const char* BENCH_USAGE =
     "usage: flightsim-bench [--size WxH] [--help] [--version]\n"
     "  --size WxH  draw the frames at W x H pixels (default 960x720)\n"
     "  --help      show this and exit\n"
     "  --version   show the version and exit\n";
 
-BenchOptions parse_bench_options(int argc, char** argv);
+// Reads the arguments after the program name. Throws UsageError.
+BenchOptions parse_bench_options(int argc, const char* const* argv);

@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     GameOptions options;
     try {
         options = parse_game_options(argc, argv);
-    } catch (const OptionError& error) {
+    } catch (const UsageError& error) {
         std::fprintf(stderr, "flightsim: %s\n%s\n", error.what(), GAME_USAGE);
         return 2;
     }

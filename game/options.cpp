@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "game/help_text.h"
-#include "game/printable.h"
+#include "game/command_line.h"
 
 const char* const GAME_USAGE = "usage: flightsim [--record FILE | --play FILE] [--seed N] [--assist] [--help] [--version]";
 
@@ -43,29 +43,15 @@ std::optional<std::uint64_t> whole_number(std::string_view text) {
     return value;
 }
 
-std::string quoted(std::string_view text) { return "\"" + printable(text) + "\""; }
-
 }  // namespace
 
 GameOptions parse_game_options(int argc, const char* const* argv) {
     GameOptions options;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        // --name=value is read as --name value.
-        std::optional<std::string_view> attached;
-        if (arg.starts_with("--"))
-            if (const auto equals = arg.find('='); equals != std::string_view::npos) {
-                attached = arg.substr(equals + 1);
-                arg = arg.substr(0, equals);
-            }
-        const auto value = [&]() -> std::string_view {
-            if (attached) return *attached;
-            if (i + 1 >= argc) throw OptionError(std::string(arg) + " needs a value");
-            return argv[++i];
-        };
-        const auto no_value = [&] {
-            if (attached) throw OptionError(std::string(arg) + " takes no value");
-        };
+    CommandLine line = command_line(argc, argv);
+    while (next_argument(line)) {
+        const std::string_view arg = line.arg;
+        const auto value = [&] { return option_value(line); };
+        const auto no_value = [&] { no_option_value(line); };
 
         if (arg == "--help") {
             no_value();
@@ -77,31 +63,31 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
             no_value();
             options.assist = true;
         } else if (arg == "--seed") {
-            if (options.seed) throw OptionError("--seed given twice");
+            if (options.seed) throw UsageError("--seed given twice");
             const std::string_view text = value();
             options.seed = whole_number(text);
             if (!options.seed)
-                throw OptionError("--seed must be a whole number from 0 to 18446744073709551615: " + quoted(text));
+                throw UsageError("--seed must be a whole number from 0 to 18446744073709551615: " + quoted_argument(text));
         } else if (arg == "--record") {
-            if (options.record) throw OptionError("--record given twice");
+            if (options.record) throw UsageError("--record given twice");
             const std::string_view path = value();
-            if (path.empty()) throw OptionError("--record needs a file name");
+            if (path.empty()) throw UsageError("--record needs a file name");
             options.record = std::string(path);
         } else if (arg == "--play") {
-            if (options.play) throw OptionError("--play given twice");
+            if (options.play) throw UsageError("--play given twice");
             const std::string_view path = value();
-            if (path.empty()) throw OptionError("--play needs a file name");
+            if (path.empty()) throw UsageError("--play needs a file name");
             options.play = std::string(path);
         } else if (arg.starts_with("-")) {
-            throw OptionError("unknown option " + quoted(argv[i]));
+            throw UsageError("unknown option " + quoted_argument(argv[line.index]));
         } else {
-            throw OptionError("unexpected argument " + quoted(arg));
+            throw UsageError("unexpected argument " + quoted_argument(arg));
         }
     }
     if (options.help || options.version) return options;
     // A script brings its own seed, and watching it is not a flight to record.
-    if (options.play && options.record) throw OptionError("--play and --record cannot be used together");
-    if (options.play && options.seed) throw OptionError("--play takes the seed from the script, not from --seed");
+    if (options.play && options.record) throw UsageError("--play and --record cannot be used together");
+    if (options.play && options.seed) throw UsageError("--play takes the seed from the script, not from --seed");
     return options;
 }
 

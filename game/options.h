@@ -2,8 +2,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
+
+#include "game/command_line.h"
 
 // The game's command line. With no option the game starts as it always has.
 struct GameOptions {
@@ -15,12 +16,7 @@ struct GameOptions {
     std::optional<std::string> play;    // fly this flight script instead of the keys
 };
 
-// A command line the game cannot follow; the message is one line.
-struct OptionError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// Reads the arguments after the program name. Throws OptionError.
+// Reads the arguments after the program name. Throws UsageError.
 GameOptions parse_game_options(int argc, const char* const* argv);
 
 // The one-line usage, shown after a usage error.

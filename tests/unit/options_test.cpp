@@ -81,7 +81,7 @@ TEST(GameOptions, RefusedWithOneLine) {
         try {
             parse(c.args);
             ADD_FAILURE() << "accepted";
-        } catch (const OptionError& error) {
+        } catch (const UsageError& error) {
             EXPECT_STREQ(error.what(), c.message);
         }
     }

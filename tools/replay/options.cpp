@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/printable.h"
+#include "game/command_line.h"
 
 const char* const REPLAY_USAGE =
     "usage: flightsim-replay [--summary] [--png DIR] [--every N] [--size WxH] SCRIPT\n"
@@ -43,48 +43,17 @@ constexpr const char* STATUS_HELP =
 
 constexpr long MAX_EVERY = 1000000000L;
 
-std::string quoted(std::string_view text) { return "\"" + printable(text, SHOWN_TOKEN_BYTES) + "\""; }
-
-long positive(std::string_view text, long max, const std::string& what) {
-    long value = 0;
-    bool digits = !text.empty();
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            digits = false;
-            break;
-        }
-        if (value > max) break;
-        value = value * 10 + (c - '0');
-    }
-    if (!digits) throw UsageError(what + " must be a positive whole number: " + quoted(text));
-    if (value < 1 || value > max)
-        throw UsageError(what + " out of range (1 to " + std::to_string(max) + "): " + quoted(text));
-    return value;
-}
-
 }  // namespace
 
 ReplayOptions parse_options(int argc, const char* const* argv) {
     ReplayOptions options;
     bool every_given = false;
     std::optional<std::string> script;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        // --name=value is read as --name value.
-        std::optional<std::string_view> attached;
-        if (arg.starts_with("--"))
-            if (const auto equals = arg.find('='); equals != std::string_view::npos) {
-                attached = arg.substr(equals + 1);
-                arg = arg.substr(0, equals);
-            }
-        const auto value = [&]() -> std::string_view {
-            if (attached) return *attached;
-            if (i + 1 >= argc) throw UsageError(std::string(arg) + " needs a value");
-            return argv[++i];
-        };
-        const auto no_value = [&] {
-            if (attached) throw UsageError(std::string(arg) + " takes no value");
-        };
+    CommandLine line = command_line(argc, argv);
+    while (next_argument(line)) {
+        const std::string_view arg = line.arg;
+        const auto value = [&] { return option_value(line); };
+        const auto no_value = [&] { no_option_value(line); };
 
         if (arg == "--help") {
             no_value();
@@ -103,16 +72,16 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
             if (dir.empty()) throw UsageError("--png needs a folder");
             options.png_dir = std::string(dir);
         } else if (arg == "--every") {
-            options.every = positive(value(), MAX_EVERY, "--every");
+            options.every = positive_number(value(), MAX_EVERY, "--every");
             every_given = true;
         } else if (arg == "--size") {
             const std::string_view size = value();
             const auto x = size.find('x');
-            if (x == std::string_view::npos) throw UsageError("--size must be WIDTHxHEIGHT: " + quoted(size));
-            options.size = WindowSize{static_cast<int>(positive(size.substr(0, x), MAX_WINDOW_SIDE, "--size width")),
-                                      static_cast<int>(positive(size.substr(x + 1), MAX_WINDOW_SIDE, "--size height"))};
+            if (x == std::string_view::npos) throw UsageError("--size must be WIDTHxHEIGHT: " + quoted_argument(size));
+            options.size = WindowSize{static_cast<int>(positive_number(size.substr(0, x), MAX_WINDOW_SIDE, "--size width")),
+                                      static_cast<int>(positive_number(size.substr(x + 1), MAX_WINDOW_SIDE, "--size height"))};
         } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError("unknown option " + quoted(argv[i]));
+            throw UsageError("unknown option " + quoted_argument(argv[line.index]));
         } else if (script) {
             throw UsageError("only one flight script may be given");
         } else {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 
+#include "game/command_line.h"
 #include "game/flight_script.h"
 
 // The replay tool's command line.
@@ -20,10 +20,6 @@ struct ReplayOptions {
 
 // The window size of a replay when neither --size nor the script gives one.
 inline constexpr WindowSize DEFAULT_REPLAY_SIZE{960, 720};
-
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 extern const char* const REPLAY_USAGE;
 

@@ -50,32 +50,30 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
     CommandLine line = command_line(argc, argv);
     while (next_argument(line)) {
         const std::string_view arg = line.arg;
-        const auto value = [&] { return option_value(line); };
-        const auto no_value = [&] { no_option_value(line); };
 
         if (arg == "--help") {
-            no_value();
+            no_option_value(line);
             options.help = true;
         } else if (arg == "--version") {
-            no_value();
+            no_option_value(line);
             options.version = true;
         } else if (arg == "--assist") {
-            no_value();
+            no_option_value(line);
             options.assist = true;
         } else if (arg == "--seed") {
             if (options.seed) throw UsageError("--seed given twice");
-            const std::string_view text = value();
+            const std::string_view text = option_value(line);
             options.seed = whole_number(text);
             if (!options.seed)
                 throw UsageError("--seed must be a whole number from 0 to 18446744073709551615: " + quoted_argument(text));
         } else if (arg == "--record") {
             if (options.record) throw UsageError("--record given twice");
-            const std::string_view path = value();
+            const std::string_view path = option_value(line);
             if (path.empty()) throw UsageError("--record needs a file name");
             options.record = std::string(path);
         } else if (arg == "--play") {
             if (options.play) throw UsageError("--play given twice");
-            const std::string_view path = value();
+            const std::string_view path = option_value(line);
             if (path.empty()) throw UsageError("--play needs a file name");
             options.play = std::string(path);
         } else if (arg.starts_with("-")) {

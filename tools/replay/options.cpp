@@ -52,30 +52,28 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
     CommandLine line = command_line(argc, argv);
     while (next_argument(line)) {
         const std::string_view arg = line.arg;
-        const auto value = [&] { return option_value(line); };
-        const auto no_value = [&] { no_option_value(line); };
 
         if (arg == "--help") {
-            no_value();
+            no_option_value(line);
             options.help = true;
         } else if (arg == "--version") {
-            no_value();
+            no_option_value(line);
             options.version = true;
         } else if (arg == "--airports") {
-            no_value();
+            no_option_value(line);
             options.airports = true;
         } else if (arg == "--summary") {
-            no_value();
+            no_option_value(line);
             options.summary = true;
         } else if (arg == "--png") {
-            const std::string_view dir = value();
+            const std::string_view dir = option_value(line);
             if (dir.empty()) throw UsageError("--png needs a folder");
             options.png_dir = std::string(dir);
         } else if (arg == "--every") {
-            options.every = positive_number(value(), MAX_EVERY, "--every");
+            options.every = positive_number(option_value(line), MAX_EVERY, "--every");
             every_given = true;
         } else if (arg == "--size") {
-            const std::string_view size = value();
+            const std::string_view size = option_value(line);
             const auto x = size.find('x');
             if (x == std::string_view::npos) throw UsageError("--size must be WIDTHxHEIGHT: " + quoted_argument(size));
             options.size = WindowSize{static_cast<int>(positive_number(size.substr(0, x), MAX_WINDOW_SIDE, "--size width")),

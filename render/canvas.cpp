@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -50,12 +52,40 @@ bool clip_to(const Canvas& canvas, const SDL_Rect& rect, Band band, SDL_Rect& cl
     return area.h > 0 && SDL_IntersectRect(&rect, &area, &clipped);
 }
 
+Uint32* line_of(SDL_Surface* surface, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+}
+
+// Two pixels' bytes, each widened to 16 bits for the arithmetic.
+constexpr int PIXELS_PER_BLOCK = 2;
+constexpr std::size_t LANES = 4 * PIXELS_PER_BLOCK;
+using LaneBytes = std::uint8_t __attribute__((vector_size(LANES)));
+using Lanes = std::uint16_t __attribute__((vector_size(2 * LANES)));
+
+// x / 255, truncated, for x up to 255 * 255, without dividing.
+template <typename T>
+constexpr T divide_by_255(T x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+constexpr bool divides_by_255() {
+    for (unsigned x = 0; x <= 255 * 255; ++x)
+        if (divide_by_255(x) != x / 255) return false;
+    return true;
+}
+static_assert(divides_by_255());
+
 }  // namespace
 
 void fill_rect(Canvas& canvas, const SDL_Rect& rect, Color color, Band band) {
     SDL_Rect clipped;
     if (!clip_to(canvas, rect, band, clipped)) return;
-    SDL_FillRect(canvas.frame, &clipped, SDL_MapRGB(canvas.frame->format, color.r, color.g, color.b));
+    // Plain stores: SDL's fill bypasses the cache, and what is filled is
+    // drawn over at once.
+    SDL_Surface* frame = canvas.frame;
+    const Uint32 value = SDL_MapRGB(frame->format, color.r, color.g, color.b);
+    for (int y = clipped.y; y < clipped.y + clipped.h; ++y)
+        std::fill_n(line_of(frame, y) + clipped.x, clipped.w, value);
 }
 
 void fill_translucent(Canvas& canvas, const SDL_Rect& rect, Color color, Band band) {
@@ -63,20 +93,29 @@ void fill_translucent(Canvas& canvas, const SDL_Rect& rect, Color color, Band ba
     if (!clip_to(canvas, rect, band, clipped)) return;
     // SDL blends a translucent pixel as source * alpha / 255 plus
     // destination * (255 - alpha) / 255, each quotient truncated; alpha
-    // itself likewise. Every channel is a table of its 256 values.
+    // itself likewise. Every byte of a pixel is blended alike, so two
+    // pixels are blended at once as eight bytes.
     constexpr unsigned A = TRANSLUCENT_ALPHA;
-    std::array<std::array<Uint32, 256>, 4> table;
-    const std::array<unsigned, 4> source{color.b * A / 255, color.g * A / 255, color.r * A / 255, A};
-    for (std::size_t channel = 0; channel < 4; ++channel)
-        for (unsigned d = 0; d < 256; ++d)
-            table[channel][d] = (source[channel] + (255 - A) * d / 255) << (8 * channel);
+    const Uint32 source = (A << 24) | (color.r * A / 255) << 16 | (color.g * A / 255) << 8 | color.b * A / 255;
+    std::array<Uint8, 4> source_bytes;
+    std::memcpy(source_bytes.data(), &source, sizeof source);
+    Lanes add{};
+    for (std::size_t n = 0; n < LANES; ++n) add[n] = source_bytes[n % 4];
+    const Lanes keep = Lanes{} + static_cast<std::uint16_t>(255 - A);
+
     SDL_Surface* frame = canvas.frame;
+    const int blocks = clipped.w / PIXELS_PER_BLOCK;
     for (int y = clipped.y; y < clipped.y + clipped.h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch);
-        for (int x = clipped.x; x < clipped.x + clipped.w; ++x) {
-            const Uint32 d = row[x];
-            row[x] = table[0][d & 0xff] | table[1][d >> 8 & 0xff] | table[2][d >> 16 & 0xff] | table[3][d >> 24];
+        auto* bytes = reinterpret_cast<Uint8*>(line_of(frame, y) + clipped.x);
+        for (int b = 0; b < blocks; ++b, bytes += LANES) {
+            LaneBytes d;
+            std::memcpy(&d, bytes, LANES);
+            const LaneBytes blended = __builtin_convertvector(
+                add + divide_by_255(__builtin_convertvector(d, Lanes) * keep), LaneBytes);
+            std::memcpy(bytes, &blended, LANES);
         }
+        for (int n = blocks * PIXELS_PER_BLOCK * 4; n < clipped.w * 4; ++n, ++bytes)
+            *bytes = static_cast<Uint8>(add[static_cast<std::size_t>(n % 4)] + divide_by_255(*bytes * (255 - A)));
     }
 }
 

@@ -44,7 +44,8 @@ void fill_every_value(SDL_Surface* s) {
 TEST(Shortcuts, TranslucentFillBlendsAsSdlBlitsATranslucentSurface) {
     Canvas canvas;
     canvas.reset(256, 256);
-    SDL_Surface* shade = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Odd edges, so that lines end with pixels blended on their own.
+    SDL_Surface* shade = SDL_CreateRGBSurfaceWithFormat(0, 250, 300, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_TRUE(shade && expected);
     SDL_SetSurfaceBlendMode(expected, SDL_BLENDMODE_NONE);
@@ -53,9 +54,10 @@ TEST(Shortcuts, TranslucentFillBlendsAsSdlBlitsATranslucentSurface) {
         SDL_SetSurfaceBlendMode(shade, SDL_BLENDMODE_BLEND);
         SDL_SetSurfaceAlphaMod(shade, TRANSLUCENT_ALPHA);
         fill_every_value(expected);
-        SDL_BlitSurface(shade, nullptr, expected, nullptr);
+        SDL_Rect at{3, -10, 0, 0};
+        SDL_BlitSurface(shade, nullptr, expected, &at);
         fill_every_value(canvas.frame);
-        fill_translucent(canvas, SDL_Rect{-10, -10, 300, 300}, color);
+        fill_translucent(canvas, SDL_Rect{3, -10, 250, 300}, color);
         EXPECT_EQ(raw(canvas.frame, 256, 256), raw(expected, 256, 256))
             << "colour " << int{color.r} << "," << int{color.g} << "," << int{color.b};
     }

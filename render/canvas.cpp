@@ -56,15 +56,14 @@ Uint32* line_of(SDL_Surface* surface, int y) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
 }
 
-// Two pixels' bytes, each widened to 16 bits for the arithmetic.
-constexpr int PIXELS_PER_BLOCK = 2;
+// Four pixels' bytes, each widened to 16 bits for the arithmetic.
+constexpr int PIXELS_PER_BLOCK = 4;
 constexpr std::size_t LANES = 4 * PIXELS_PER_BLOCK;
 using LaneBytes = std::uint8_t __attribute__((vector_size(LANES)));
 using Lanes = std::uint16_t __attribute__((vector_size(2 * LANES)));
 
 // x / 255, truncated, for x up to 255 * 255, without dividing.
-template <typename T>
-constexpr T divide_by_255(T x) {
+constexpr unsigned divide_by_255(unsigned x) {
     return (x + 1 + (x >> 8)) >> 8;
 }
 
@@ -84,8 +83,15 @@ void fill_rect(Canvas& canvas, const SDL_Rect& rect, Color color, Band band) {
     // drawn over at once.
     SDL_Surface* frame = canvas.frame;
     const Uint32 value = SDL_MapRGB(frame->format, color.r, color.g, color.b);
-    for (int y = clipped.y; y < clipped.y + clipped.h; ++y)
-        std::fill_n(line_of(frame, y) + clipped.x, clipped.w, value);
+    using Pixels = Uint32 __attribute__((vector_size(16)));
+    const Pixels values = Pixels{} + value;
+    constexpr int PER_STORE = sizeof(Pixels) / sizeof(Uint32);
+    for (int y = clipped.y; y < clipped.y + clipped.h; ++y) {
+        Uint32* pixel = line_of(frame, y) + clipped.x;
+        Uint32* const end = pixel + clipped.w;
+        for (; end - pixel >= PER_STORE; pixel += PER_STORE) std::memcpy(pixel, &values, sizeof values);
+        std::fill(pixel, end, value);
+    }
 }
 
 void fill_translucent(Canvas& canvas, const SDL_Rect& rect, Color color, Band band) {
@@ -93,8 +99,8 @@ void fill_translucent(Canvas& canvas, const SDL_Rect& rect, Color color, Band ba
     if (!clip_to(canvas, rect, band, clipped)) return;
     // SDL blends a translucent pixel as source * alpha / 255 plus
     // destination * (255 - alpha) / 255, each quotient truncated; alpha
-    // itself likewise. Every byte of a pixel is blended alike, so two
-    // pixels are blended at once as eight bytes.
+    // itself likewise. Every byte of a pixel is blended alike, so four
+    // pixels are blended at once as sixteen bytes.
     constexpr unsigned A = TRANSLUCENT_ALPHA;
     const Uint32 source = (A << 24) | (color.r * A / 255) << 16 | (color.g * A / 255) << 8 | color.b * A / 255;
     std::array<Uint8, 4> source_bytes;
@@ -110,8 +116,9 @@ void fill_translucent(Canvas& canvas, const SDL_Rect& rect, Color color, Band ba
         for (int b = 0; b < blocks; ++b, bytes += LANES) {
             LaneBytes d;
             std::memcpy(&d, bytes, LANES);
-            const LaneBytes blended = __builtin_convertvector(
-                add + divide_by_255(__builtin_convertvector(d, Lanes) * keep), LaneBytes);
+            Lanes x = __builtin_convertvector(d, Lanes) * keep;
+            x = (x + 1 + (x >> 8)) >> 8;  // divide_by_255, lane by lane
+            const LaneBytes blended = __builtin_convertvector(add + x, LaneBytes);
             std::memcpy(bytes, &blended, LANES);
         }
         for (int n = blocks * PIXELS_PER_BLOCK * 4; n < clipped.w * 4; ++n, ++bytes)

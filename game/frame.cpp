@@ -32,6 +32,8 @@ void draw_scene(Game& game) {
     choose_clouds(game.clouds_to_draw, view, game.W, H, game.clouds, game.cloud_images, game.cloud_shapes,
                   game.images.cloud_image->w);
     const int threads = game.bands.threads();
+    if (game.cloud_pieces.size() < static_cast<std::size_t>(threads))
+        game.cloud_pieces.resize(static_cast<std::size_t>(threads));
     const int bands = threads > 1 ? threads * BANDS_PER_THREAD : 1;
     const int lines = canvas.frame->h;
     game.bands.run(bands, [&](int b, int thread) {
@@ -44,7 +46,8 @@ void draw_scene(Game& game) {
                           band);
         draw_airports(canvas, view, H, own ? *game.airport_image : *copies->airport, band);
         if (!plane.crashed) draw_shadow(canvas, view, game.W, H, plane, band);
-        draw_clouds(canvas, game.clouds_to_draw, own ? game.cloud_images : copies->clouds, band);
+        draw_clouds(canvas, game.clouds_to_draw, game.cloud_images, game.cloud_shapes,
+                    game.cloud_pieces[static_cast<std::size_t>(thread)], band);
     });
 }
 

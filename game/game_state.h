@@ -44,12 +44,12 @@ struct LoadedImages {
     SpriteHandle plane2_sprite_og;  // mirrored
 };
 
-// A drawing thread's own copies of the pictures the scene blits: SDL keeps
-// blit state in each picture, so no two threads may blit the same one.
+// A drawing thread's own copies of the pictures the scene blits through
+// SDL: SDL keeps blit state in each picture, so no two threads may blit the
+// same one. (The clouds are drawn by the game itself and only read.)
 struct ScenePictures {
     RowPicture landscape;
     RowPicture city;
-    CloudPictures clouds;
     SpriteHandle airport;
 };
 
@@ -61,6 +61,7 @@ struct Game {
     bool headless = false;     // no window: the end screen draws once and returns
     BandPool bands;            // draws the scene in bands of lines on several threads
     std::vector<ScenePictures> helper_pictures;  // one set per helper thread
+    std::vector<CloudPieces> cloud_pieces;       // one per drawing thread
 
     double W = 0;
     double H = 0;

@@ -105,8 +105,6 @@ void start_drawing_threads(Game& game, int asked) {
         ScenePictures pictures;
         pictures.landscape = prepare_row_picture(duplicate_image(*game.landscape_picture.picture));
         pictures.city = prepare_row_picture(duplicate_image(*game.city_picture.picture));
-        for (std::size_t k = 0; k < pictures.clouds.size(); ++k)
-            pictures.clouds[k] = duplicate_image(*game.cloud_images[k]);
         game.helper_pictures.push_back(std::move(pictures));
     }
     game.bands.start(threads - 1);

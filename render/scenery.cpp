@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -87,6 +88,7 @@ CloudShape cloud_shape(const Sprite& picture) {
     }
     SDL_UnlockSurface(s);
     if (x1 > x0) shape.content = {x0, y0, x1 - x0, y1 - y0};
+    shape.runs = alpha_runs(s);
     return shape;
 }
 
@@ -188,9 +190,68 @@ void choose_clouds(CloudsToDraw& chosen, const View& view, double W, double H, c
     std::reverse(chosen.placed.begin(), chosen.placed.end());
 }
 
-void draw_clouds(Canvas& canvas, const CloudsToDraw& chosen, const CloudPictures& pictures, Band band) {
-    for (const CloudsToDraw::Placed& p : chosen.placed) {
-        const Sprite& picture = *pictures[p.picture];
-        blit_clipped(canvas, picture.surface, SDL_Rect{0, 0, picture.w, picture.h}, p.x, p.y, band);
+namespace {
+
+const std::uint32_t* line_of(const SDL_Surface* surface, int y) {
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+}
+
+// The first pixel from x on, before end, whose bit is `set`; end if none.
+int next_bit(const std::uint64_t* bits, int x, int end, bool set) {
+    while (x < end) {
+        std::uint64_t word = bits[x / 64];
+        if (!set) word = ~word;
+        word >>= x % 64;
+        if (word) return std::min(end, x + std::countr_zero(word));
+        x = (x / 64 + 1) * 64;
     }
+    return end;
+}
+
+void set_bits(std::uint64_t* bits, int first, int end) {
+    for (int x = first; x < end;) {
+        const int word_end = std::min(end, (x / 64 + 1) * 64);
+        const int count = word_end - x;
+        const std::uint64_t ones = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+        bits[x / 64] |= ones << (x % 64);
+        x = word_end;
+    }
+}
+
+}  // namespace
+
+void draw_clouds(Canvas& canvas, const CloudsToDraw& chosen, const CloudPictures& pictures,
+                 const CloudShapes& shapes, CloudPieces& room, Band band) {
+    SDL_Surface* frame = canvas.frame;
+    const int first_line = std::max(band.first, 0);
+    const int end_line = std::min(band.end, frame->h);
+    if (first_line >= end_line) return;
+    const int words = (frame->w + 63) / 64;
+    room.covered.assign(static_cast<std::size_t>((end_line - first_line) * words), 0);
+    room.pieces.clear();
+
+    // Newest first: what of each cloud no newer one covers with opaque pixels.
+    for (auto p = chosen.placed.rbegin(); p != chosen.placed.rend(); ++p) {
+        const SDL_Surface* picture = pictures[p->picture]->surface;
+        const AlphaRuns& runs = shapes[p->picture].runs;
+        for (int y = std::max(p->y, first_line); y < std::min(p->y + picture->h, end_line); ++y) {
+            std::uint64_t* bits = &room.covered[static_cast<std::size_t>((y - first_line) * words)];
+            const std::uint32_t* from = line_of(picture, y - p->y);
+            for (const AlphaRuns::Run* run = runs.begin(y - p->y); run != runs.end(y - p->y); ++run) {
+                const int first = std::max(p->x + run->first, 0);
+                const int end = std::min(p->x + run->end, frame->w);
+                for (int x = first; (x = next_bit(bits, x, end, false)) < end;) {
+                    const int stop = next_bit(bits, x, end, true);
+                    room.pieces.push_back({from + (x - p->x), y, x, stop - x, run->opaque});
+                    x = stop;
+                }
+                if (run->opaque) set_bits(bits, first, end);
+            }
+        }
+    }
+    // Then drawn oldest first, so that a translucent pixel blends over the
+    // one it lies on.
+    for (auto piece = room.pieces.rbegin(); piece != room.pieces.rend(); ++piece)
+        draw_pixels(piece->from, const_cast<std::uint32_t*>(line_of(frame, piece->y)) + piece->x, piece->count,
+                    piece->opaque);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "flight/plane.h"
+#include "render/alpha_runs.h"
 #include "render/canvas.h"
 #include "render/colors.h"
 #include "world/clouds.h"
@@ -29,8 +30,9 @@ void draw_airports(Canvas& canvas, const View& view, double H, const Sprite& air
 void draw_shadow(Canvas& canvas, const View& view, double W, double H, const Plane& plane, Band band = {});
 
 // What of a cloud picture can show and what of it hides what is under it:
-// the bounds of its pixels that are not fully transparent, and on each line
-// the longest run of fully opaque ones. Worked out once per picture.
+// the bounds of its pixels that are not fully transparent, on each line the
+// longest run of fully opaque ones, and the runs it is drawn from. Worked
+// out once per picture.
 struct CloudShape {
     struct Run {
         int first = 0;
@@ -38,6 +40,7 @@ struct CloudShape {
     };
     SDL_Rect content{0, 0, 0, 0};
     std::vector<Run> opaque;  // one per line
+    AlphaRuns runs;
 };
 using CloudShapes = std::array<CloudShape, MAX_CLOUD_STRETCH * MAX_CLOUD_STRETCH>;
 CloudShape cloud_shape(const Sprite& picture);
@@ -62,6 +65,24 @@ struct CloudsToDraw {
 void choose_clouds(CloudsToDraw& chosen, const View& view, double W, double H, const CloudField& clouds,
                    const CloudPictures& pictures, const CloudShapes& shapes, int cloud_width);
 
-// Draws the chosen clouds in their order, with these pictures (the ones
-// they were chosen with, or copies of them).
-void draw_clouds(Canvas& canvas, const CloudsToDraw& chosen, const CloudPictures& pictures, Band band = {});
+// A drawing thread's room for the clouds of its bands, kept from frame to frame.
+struct CloudPieces {
+    // A part of a run of a cloud picture's line, to be drawn.
+    struct Piece {
+        const std::uint32_t* from;
+        int y;
+        int x;
+        int count;
+        bool opaque;
+    };
+    std::vector<Piece> pieces;
+    // The band's pixels under an opaque pixel of a newer cloud: a bit each,
+    // a line of 64-bit words per frame line.
+    std::vector<std::uint64_t> covered;
+};
+
+// Draws the chosen clouds in their order, with the pictures and shapes
+// they were chosen with: the same pixels as blitting each in turn, but
+// nothing of a cloud under an opaque pixel of a newer one.
+void draw_clouds(Canvas& canvas, const CloudsToDraw& chosen, const CloudPictures& pictures,
+                 const CloudShapes& shapes, CloudPieces& room, Band band = {});

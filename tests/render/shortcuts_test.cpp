@@ -1,5 +1,6 @@
 // The frame's shortcuts leave exactly the pixels of the plain way: the
-// translucent fill against SDL's blit of a translucent surface, the lines
+// translucent fill against SDL's blit of a translucent surface, the blend
+// of a picture's pixel against SDL's alpha blit, the lines
 // of text put together from cached glyphs against the font's own lines,
 // and the clouds left out under newer ones against drawing every cloud.
 #include <SDL.h>
@@ -15,6 +16,7 @@
 #include "game/panels.h"
 #include "game/startup.h"
 #include "game/text.h"
+#include "render/alpha_runs.h"
 #include "render/canvas.h"
 #include "render/image.h"
 #include "render/primitives.h"
@@ -65,6 +67,33 @@ TEST(Shortcuts, TranslucentFillBlendsAsSdlBlitsATranslucentSurface) {
     SDL_FreeSurface(shade);
 }
 
+// Every source alpha, with every value of a channel over every value under
+// it, in each channel and the alpha of the frame.
+TEST(Shortcuts, PixelBlendIsSdlsAlphaBlit) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(picture && frame);
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+    long wrong = 0;
+    for (std::uint32_t a = 0; a < 256; ++a) {
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                pixel(picture, x, y) = a << 24 | static_cast<std::uint32_t>(x << 16 | (255 - x) << 8 | (x * 5 & 255));
+        fill_every_value(frame);
+        const std::vector<std::uint32_t> under = raw(frame, 256, 256);
+        SDL_BlitSurface(picture, nullptr, frame, nullptr);
+        const std::vector<std::uint32_t> sdl = raw(frame, 256, 256);
+        const std::vector<std::uint32_t> source = raw(picture, 256, 256);
+        for (std::size_t n = 0; n < sdl.size(); ++n)
+            if (blend_pixel(source[n], under[n]) != sdl[n] && wrong++ < 5)
+                ADD_FAILURE() << std::hex << "source " << source[n] << " over " << under[n] << ": SDL " << sdl[n]
+                              << ", ours " << blend_pixel(source[n], under[n]);
+    }
+    EXPECT_EQ(wrong, 0);
+    SDL_FreeSurface(frame);
+    SDL_FreeSurface(picture);
+}
+
 TEST(Shortcuts, LinesFromCachedGlyphsAreTheFontsOwnLines) {
     auto game = start_headless_game();
     ASSERT_TRUE(game->fonts.panel_glyphs.usable) << "the panel font is not of fixed width here";
@@ -106,7 +135,8 @@ TEST(Shortcuts, CloudsLeftOutUnderNewerOnesChangeNoPixel) {
         choose_clouds(game->clouds_to_draw, game->view, game->W, game->H, game->clouds, game->cloud_images,
                       game->cloud_shapes, game->images.cloud_image->w);
         fill_rect(canvas, SDL_Rect{0, 0, canvas.frame->w, canvas.frame->h}, background_sky_color);
-        draw_clouds(canvas, game->clouds_to_draw, game->cloud_images);
+        CloudPieces room;
+        draw_clouds(canvas, game->clouds_to_draw, game->cloud_images, game->cloud_shapes, room);
         const auto chosen = raw(canvas.frame, canvas.frame->w, canvas.frame->h);
         fill_rect(canvas, SDL_Rect{0, 0, canvas.frame->w, canvas.frame->h}, background_sky_color);
         long in_view = 0;

@@ -1,0 +1,63 @@
+#include "render/alpha_runs.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+const std::uint32_t* line_of(const SDL_Surface* surface, int y) {
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+}
+
+}  // namespace
+
+AlphaRuns alpha_runs(const SDL_Surface* picture) {
+    if (picture->format->format != SDL_PIXELFORMAT_ARGB8888)
+        throw std::logic_error("alpha runs are made of 32-bit ARGB pictures only");
+    AlphaRuns made;
+    made.line_start.push_back(0);
+    for (int y = 0; y < picture->h; ++y) {
+        const std::uint32_t* line = line_of(picture, y);
+        for (int x = 0; x < picture->w;) {
+            const std::uint32_t a = line[x] >> 24;
+            if (a == SDL_ALPHA_TRANSPARENT) {
+                ++x;
+                continue;
+            }
+            const bool opaque = a == SDL_ALPHA_OPAQUE;
+            const int first = x;
+            while (x < picture->w && line[x] >> 24 != SDL_ALPHA_TRANSPARENT &&
+                   (line[x] >> 24 == SDL_ALPHA_OPAQUE) == opaque)
+                ++x;
+            made.runs.push_back({first, x, opaque});
+        }
+        made.line_start.push_back(made.runs.size());
+    }
+    return made;
+}
+
+void draw_pixels(const std::uint32_t* from, std::uint32_t* to, int count, bool opaque) {
+    if (opaque) {
+        std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof *to);
+        return;
+    }
+    for (int n = 0; n < count; ++n) to[n] = blend_pixel(from[n], to[n]);
+}
+
+void draw_alpha_runs(Canvas& canvas, const SDL_Surface* picture, const AlphaRuns& runs, int x, int y, Band band) {
+    SDL_Surface* frame = canvas.frame;
+    const int first_line = std::max({y, band.first, 0});
+    const int end_line = std::min({y + picture->h, band.end, frame->h});
+    for (int line = first_line; line < end_line; ++line) {
+        const std::uint32_t* from = line_of(picture, line - y);
+        auto* to = const_cast<std::uint32_t*>(line_of(frame, line));
+        for (const AlphaRuns::Run* run = runs.begin(line - y); run != runs.end(line - y); ++run) {
+            const int first = std::max(x + run->first, 0);
+            const int end = std::min(x + run->end, frame->w);
+            if (first < end) draw_pixels(from + (first - x), to + first, end - first, run->opaque);
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include "flight/plane.h"
 #include "game/game_state.h"
 #include "game/number_format.h"
+#include "render/alpha_runs.h"
 #include "world/world.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 constexpr const char* DEGREES = "\u00b0";
 
 void blit_text(Canvas& canvas, const TextLine& text, int x, int y) {
-    blit_clipped(canvas, text.image, SDL_Rect{0, 0, text.w, text.h}, x, y);
+    draw_alpha_runs(canvas, text.image, text.runs, x, y);
 }
 
 }  // namespace

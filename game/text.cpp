@@ -82,6 +82,7 @@ const TextLine& render_line(TextLine& line, TTF_Font* font, const std::string& t
     SDL_SetSurfaceBlendMode(line.image, SDL_BLENDMODE_BLEND);
     line.w = line.image->w;
     line.h = line.image->h;
+    make_alpha_runs(line.runs, line.image, line.w, line.h);
     return line;
 }
 
@@ -183,5 +184,6 @@ const TextLine& render_line(TextLine& line, GlyphCache& glyphs, TTF_Font* font, 
             for (int x = 0; x < g.w; ++x) row[x] |= Uint32{coverage[x]} << 24;
         }
     }
+    make_alpha_runs(line.runs, line.image, line.w, line.h);
     return line;
 }

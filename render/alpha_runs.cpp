@@ -14,14 +14,14 @@ const std::uint32_t* line_of(const SDL_Surface* surface, int y) {
 
 }  // namespace
 
-AlphaRuns alpha_runs(const SDL_Surface* picture) {
-    if (picture->format->format != SDL_PIXELFORMAT_ARGB8888)
-        throw std::logic_error("alpha runs are made of 32-bit ARGB pictures only");
-    AlphaRuns made;
-    made.line_start.push_back(0);
-    for (int y = 0; y < picture->h; ++y) {
+void make_alpha_runs(AlphaRuns& made, const SDL_Surface* picture, int w, int h) {
+    if (picture->format->format != SDL_PIXELFORMAT_ARGB8888 || w > picture->w || h > picture->h)
+        throw std::logic_error("alpha runs: not a 32-bit ARGB picture, or smaller than asked");
+    made.runs.clear();
+    made.line_start.assign(1, 0);
+    for (int y = 0; y < h; ++y) {
         const std::uint32_t* line = line_of(picture, y);
-        for (int x = 0; x < picture->w;) {
+        for (int x = 0; x < w;) {
             const std::uint32_t a = line[x] >> 24;
             if (a == SDL_ALPHA_TRANSPARENT) {
                 ++x;
@@ -29,14 +29,12 @@ AlphaRuns alpha_runs(const SDL_Surface* picture) {
             }
             const bool opaque = a == SDL_ALPHA_OPAQUE;
             const int first = x;
-            while (x < picture->w && line[x] >> 24 != SDL_ALPHA_TRANSPARENT &&
-                   (line[x] >> 24 == SDL_ALPHA_OPAQUE) == opaque)
+            while (x < w && line[x] >> 24 != SDL_ALPHA_TRANSPARENT && (line[x] >> 24 == SDL_ALPHA_OPAQUE) == opaque)
                 ++x;
             made.runs.push_back({first, x, opaque});
         }
         made.line_start.push_back(made.runs.size());
     }
-    return made;
 }
 
 void draw_pixels(const std::uint32_t* from, std::uint32_t* to, int count, bool opaque) {
@@ -50,7 +48,7 @@ void draw_pixels(const std::uint32_t* from, std::uint32_t* to, int count, bool o
 void draw_alpha_runs(Canvas& canvas, const SDL_Surface* picture, const AlphaRuns& runs, int x, int y, Band band) {
     SDL_Surface* frame = canvas.frame;
     const int first_line = std::max({y, band.first, 0});
-    const int end_line = std::min({y + picture->h, band.end, frame->h});
+    const int end_line = std::min({y + runs.lines(), band.end, frame->h});
     for (int line = first_line; line < end_line; ++line) {
         const std::uint32_t* from = line_of(picture, line - y);
         auto* to = const_cast<std::uint32_t*>(line_of(frame, line));

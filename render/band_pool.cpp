@@ -18,6 +18,24 @@ void BandPool::stop() {
     helpers.clear();
 }
 
+int BandPool::take_first() {
+    std::uint64_t bands = untaken.load();
+    for (;;) {
+        const auto first = static_cast<int>(bands & 0xffffffffu);
+        if (first >= static_cast<int>(bands >> 32)) return -1;
+        if (untaken.compare_exchange_weak(bands, bands + 1)) return first;
+    }
+}
+
+int BandPool::take_last() {
+    std::uint64_t bands = untaken.load();
+    for (;;) {
+        const auto end = static_cast<int>(bands >> 32);
+        if (static_cast<int>(bands & 0xffffffffu) >= end) return -1;
+        if (untaken.compare_exchange_weak(bands, bands - (std::uint64_t{1} << 32))) return end - 1;
+    }
+}
+
 void BandPool::run(int count, const std::function<void(int, int)>& draw) {
     if (helpers.empty()) {
         for (int band = 0; band < count; ++band) draw(band, 0);
@@ -27,13 +45,13 @@ void BandPool::run(int count, const std::function<void(int, int)>& draw) {
         std::lock_guard<std::mutex> lock(mutex);
         work = &draw;
         bands = count;
-        next_band = 0;
+        untaken = static_cast<std::uint64_t>(count) << 32;
         finished = 0;
         ++generation;
     }
     wake.notify_all();
     int mine = 0;
-    for (int band; (band = next_band.fetch_add(1)) < count; ++mine) draw(band, 0);
+    for (int band; (band = take_first()) >= 0; ++mine) draw(band, 0);
     std::unique_lock<std::mutex> lock(mutex);
     finished += mine;
     done.wait(lock, [&] { return finished == bands && busy == 0; });
@@ -45,7 +63,6 @@ void BandPool::serve(int thread) {
     std::uint64_t seen = 0;
     for (;;) {
         const std::function<void(int, int)>* draw = nullptr;
-        int count = 0;
         {
             std::unique_lock<std::mutex> lock(mutex);
             wake.wait(lock, [&] { return stopping || generation != seen; });
@@ -53,11 +70,10 @@ void BandPool::serve(int thread) {
             seen = generation;
             if (!work) continue;
             draw = work;
-            count = bands;
             ++busy;
         }
         int mine = 0;
-        for (int band; (band = next_band.fetch_add(1)) < count; ++mine) (*draw)(band, thread);
+        for (int band; (band = take_last()) >= 0; ++mine) (*draw)(band, thread);
         {
             std::lock_guard<std::mutex> lock(mutex);
             finished += mine;

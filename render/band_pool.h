@@ -11,7 +11,9 @@
 // Threads, started once, that draw bands of the frame alongside the thread
 // that asks: a frame's bands are handed out one by one to whichever thread
 // is free, the asking thread included, so a helper the system is slow to
-// wake costs nothing but its share.
+// wake costs nothing but its share. The asking thread takes them from the
+// first down, the helpers from the last up, so that each thread draws
+// much the same lines frame after frame and finds them in its own cache.
 struct BandPool {
     BandPool() = default;
     BandPool(const BandPool&) = delete;
@@ -36,10 +38,14 @@ struct BandPool {
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable done;
-    // The frame being drawn; guarded by the mutex but for next_band.
+    // The frame being drawn; guarded by the mutex but for untaken.
     const std::function<void(int, int)>* work = nullptr;
     int bands = 0;
-    std::atomic<int> next_band{0};
+    // The bands not yet taken: [first, end), as end << 32 | first, so that
+    // both ends move in one atomic step.
+    std::atomic<std::uint64_t> untaken{0};
+    int take_first();
+    int take_last();
     int finished = 0;
     int busy = 0;  // helpers working on this frame's bands
     std::uint64_t generation = 0;

@@ -88,7 +88,7 @@ CloudShape cloud_shape(const Sprite& picture) {
     }
     SDL_UnlockSurface(s);
     if (x1 > x0) shape.content = {x0, y0, x1 - x0, y1 - y0};
-    shape.runs = alpha_runs(s);
+    make_alpha_runs(shape.runs, s, w, h);
     return shape;
 }
 

@@ -94,6 +94,46 @@ TEST(Shortcuts, PixelBlendIsSdlsAlphaBlit) {
     SDL_FreeSurface(picture);
 }
 
+// A picture with transparent, translucent and opaque pixels drawn from its
+// runs, whole or its left part only, partly off the frame or limited to a
+// band, against SDL's blit of the same part.
+TEST(Shortcuts, PictureDrawnFromItsRunsIsSdlsBlit) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(picture);
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const std::uint32_t alpha = (x * 7 + y * 3) % 5 == 0 ? 0 : (x + y) % 3 == 0 ? 255 : (x * 37 + y * 11) & 255;
+            pixel(picture, x, y) = alpha << 24 | static_cast<std::uint32_t>(x * 6 << 16 | y * 8 << 8 | (x ^ y) * 4);
+        }
+    struct Case {
+        int w;  // of the picture's part
+        int x, y;
+        Band band;
+    };
+    const Case cases[] = {
+        {40, 5, 5, {}},      {40, -13, -7, {}},  {40, 50, 40, {}},       {40, -39, 69, {}},
+        {25, 10, 3, {}},     {40, 20, 0, {8, 17}}, {40, 20, 0, {-5, 3}}, {40, 0, 0, {60, 99}},
+    };
+    Canvas ours;
+    Canvas sdl;
+    ours.reset(70, 70);
+    sdl.reset(70, 70);
+    for (const Case& c : cases) {
+        for (Canvas* canvas : {&ours, &sdl})
+            for (int y = 0; y < 70; ++y)
+                for (int x = 0; x < 70; ++x)
+                    pixel(canvas->frame, x, y) = static_cast<std::uint32_t>((x * 3 + y) << 24 | x << 16 | y << 8 | 7);
+        AlphaRuns runs;
+        make_alpha_runs(runs, picture, c.w, 30);
+        draw_alpha_runs(ours, picture, runs, c.x, c.y, c.band);
+        blit_clipped(sdl, picture, SDL_Rect{0, 0, c.w, 30}, c.x, c.y, c.band);
+        EXPECT_EQ(raw(ours.frame, 70, 70), raw(sdl.frame, 70, 70))
+            << "part " << c.w << " wide at " << c.x << "," << c.y << ", band " << c.band.first << "-" << c.band.end;
+    }
+    SDL_FreeSurface(picture);
+}
+
 TEST(Shortcuts, LinesFromCachedGlyphsAreTheFontsOwnLines) {
     auto game = start_headless_game();
     ASSERT_TRUE(game->fonts.panel_glyphs.usable) << "the panel font is not of fixed width here";

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "game/end_screen.h"
 #include "game/game_state.h"
 #include "game/overlays.h"
@@ -20,48 +23,73 @@ constexpr Uint32 OUTSIDE_RUNWAY_PAUSE_MS = 500;
 // that finishes early takes another.
 constexpr int BANDS_PER_THREAD = 2;
 
-// Sky, background rows, airports, the shadow (unless the aircraft has
-// crashed) and the clouds: everything under the aircraft. Drawn in bands of
-// lines on the drawing threads; each pixel's drawing is the same whichever
-// thread draws its band, as every step only reads and writes its own pixel.
-void draw_scene(Game& game) {
-    const Plane& plane = *game.plane;
-    const View& view = game.view;
+// Sky, background rows, airports, the shadow (unless none is cast) and the
+// clouds of one band of lines: everything under the aircraft. Every step
+// only reads and writes its own pixels, so a band is the same whichever
+// thread draws it.
+void draw_scene_band(Game& game, const ShadowCaster& shadow, int thread, Band band) {
+    const bool own = thread == 0;
+    const ScenePictures* copies = own ? nullptr : &game.helper_pictures[static_cast<std::size_t>(thread - 1)];
     Canvas& canvas = game.canvas;
+    const View& view = game.view;
     const double H = game.H;
-    choose_clouds(game.clouds_to_draw, view, game.W, H, game.clouds, game.cloud_images, game.cloud_shapes,
-                  game.images.cloud_image->w);
+    draw_sky_and_rows(canvas, view, H, background_sky_color,
+                      {{game.landscape, own ? game.landscape_picture : copies->landscape},
+                       {game.city, own ? game.city_picture : copies->city}},
+                      band);
+    draw_airports(canvas, view, H, own ? *game.airport_image : *copies->airport, band);
+    draw_shadow(canvas, view, game.W, H, shadow, band);
+    draw_clouds(canvas, game.clouds_to_draw, game.cloud_images, game.cloud_shapes,
+                game.cloud_pieces[static_cast<std::size_t>(thread)], band);
+}
+
+// The scene, the aircraft over it and, if given, the indicators' translucent
+// background over both: in that order on every pixel. On several threads
+// the scene is drawn in bands of lines; the lines the aircraft can reach
+// are one band, the asking thread's, which draws the aircraft over it, so
+// the other threads go on with their bands meanwhile, and every band lays
+// the panel's background on its own lines.
+void draw_scene_and_aircraft(Game& game, const ShadowCaster& shadow, const SDL_Rect* panel) {
+    const Plane& plane = *game.plane;
+    Canvas& canvas = game.canvas;
+    choose_clouds(game.clouds_to_draw, game.view, game.W, game.H, game.clouds, game.cloud_images,
+                  game.cloud_shapes, game.images.cloud_image->w);
     const int threads = game.bands.threads();
     if (game.cloud_pieces.size() < static_cast<std::size_t>(threads))
         game.cloud_pieces.resize(static_cast<std::size_t>(threads));
-    const int bands = threads > 1 ? threads * BANDS_PER_THREAD : 1;
     const int lines = canvas.frame->h;
-    game.bands.run(bands, [&](int b, int thread) {
-        const bool own = thread == 0;
-        const ScenePictures* copies = own ? nullptr : &game.helper_pictures[static_cast<std::size_t>(thread - 1)];
-        const Band band{lines * b / bands, lines * (b + 1) / bands};
-        draw_sky_and_rows(canvas, view, H, background_sky_color,
-                          {{game.landscape, own ? game.landscape_picture : copies->landscape},
-                           {game.city, own ? game.city_picture : copies->city}},
-                          band);
-        draw_airports(canvas, view, H, own ? *game.airport_image : *copies->airport, band);
-        if (!plane.crashed) draw_shadow(canvas, view, game.W, H, plane, band);
-        draw_clouds(canvas, game.clouds_to_draw, game.cloud_images, game.cloud_shapes,
-                    game.cloud_pieces[static_cast<std::size_t>(thread)], band);
-    });
-}
+    const int bands = threads * BANDS_PER_THREAD;
 
-// The flight step, the sprite's screen height, then the sprite.
-void update(Game& game, Plane& plane) {
-    const bool crashed_before = plane.crashed;
-    plane.update_physics(game.dt);
-    plane.y = aircraft_screen_y(game.view, plane.altitude);
-    if (!game.drawing) return;
-    // The shadow went down before this step wrecked the aircraft; the end
-    // screen shows this frame, and a wreck casts no shadow, so the scene
-    // under the wreck is drawn again without it.
-    if (plane.crashed && !crashed_before) draw_scene(game);
-    draw_aircraft(game.canvas, game.view, game.H, plane);
+    if (threads == 1 || plane.crashed) {
+        const int count = threads == 1 ? 1 : bands;
+        game.bands.run(count, [&](int b, int thread) {
+            draw_scene_band(game, shadow, thread, Band{lines * b / count, lines * (b + 1) / count});
+        });
+        draw_aircraft(canvas, game.view, game.H, plane);
+        if (panel) fill_translucent(canvas, *panel, grey);
+        return;
+    }
+
+    const Band reach = aircraft_lines(game.view, plane);
+    const Band aircraft{std::clamp(reach.first, 0, lines), std::clamp(reach.end, 0, lines)};
+    game.bands.run(
+        bands + 1,
+        [&](int b, int thread) {
+            if (b == 0) {
+                draw_scene_band(game, shadow, thread, aircraft);
+                draw_aircraft(canvas, game.view, game.H, plane);
+                if (panel) fill_translucent(canvas, *panel, grey, aircraft);
+                return;
+            }
+            const Band whole{lines * (b - 1) / bands, lines * b / bands};
+            for (const Band part : {Band{whole.first, std::min(whole.end, aircraft.first)},
+                                    Band{std::max(whole.first, aircraft.end), whole.end}}) {
+                if (part.first >= part.end) continue;
+                draw_scene_band(game, shadow, thread, part);
+                if (panel) fill_translucent(canvas, *panel, grey, part);
+            }
+        },
+        true);
 }
 
 // Runs the end screen for the first end the game meets; false on a close request.
@@ -101,8 +129,20 @@ FrameResult run_frame(Game& game, int dt_ms, const HeldKeys& keys, const std::ve
 
 FrameResult updateScreen(Game& game) {
     Plane& plane = *game.plane;
-    if (game.drawing) draw_scene(game);
-    update(game, plane);
+    // The shadow is cast from where the aircraft was before this step; a
+    // wreck casts none, also one wrecked in this step.
+    ShadowCaster shadow = shadow_caster(plane);
+    plane.update_physics(game.dt);
+    plane.y = aircraft_screen_y(game.view, plane.altitude);
+    shadow.crashed = plane.crashed;
+
+    // The indicators' background goes down with the scene, unless an end
+    // screen is drawn between the aircraft and the panels.
+    std::optional<FlightIndicators> indicators;
+    if (game.drawing) {
+        if (!(game.run && end_check(plane) != GameEnd::none)) indicators = flight_indicators(game);
+        draw_scene_and_aircraft(game, shadow, indicators ? &indicators->background : nullptr);
+    }
 
     switch (end_check(plane)) {
         case GameEnd::crashed:
@@ -118,7 +158,10 @@ FrameResult updateScreen(Game& game) {
     }
 
     if (game.drawing) {
-        draw_flight_indicators(game);
+        if (indicators)
+            draw_indicator_lines(game, *indicators);
+        else
+            draw_flight_indicators(game);
         if (game.assist) draw_assist_panel(game);
     }
     objectives_panel(game);

@@ -40,19 +40,29 @@ std::array<std::string, 13> flight_indicator_lines(const Plane& p) {
     };
 }
 
-void draw_flight_indicators(Game& game) {
-    const auto lines = flight_indicator_lines(*game.plane);
-    std::array<const TextLine*, PANEL_LINES> images{};
+FlightIndicators flight_indicators(Game& game) {
+    const auto texts = flight_indicator_lines(*game.plane);
+    FlightIndicators indicators{};
     int panel_width = 0;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        images[n] = &render_line(game.panel_text.indicators[n], game.fonts.panel_glyphs, game.fonts.panel, lines[n]);
-        panel_width = std::max(panel_width, images[n]->w);
+    for (std::size_t n = 0; n < texts.size(); ++n) {
+        indicators.lines[n] =
+            &render_line(game.panel_text.indicators[n], game.fonts.panel_glyphs, game.fonts.panel, texts[n]);
+        panel_width = std::max(panel_width, indicators.lines[n]->w);
     }
-    const int background_width = pixel_edge(0.02 * game.W + panel_width);
-    fill_translucent(game.canvas, SDL_Rect{0, 0, background_width, 30 + 25 * PANEL_LINES}, grey);
+    indicators.background = SDL_Rect{0, 0, pixel_edge(0.02 * game.W + panel_width), 30 + 25 * PANEL_LINES};
+    return indicators;
+}
+
+void draw_indicator_lines(Game& game, const FlightIndicators& indicators) {
     const int left = pixel_edge(0.01 * game.W);
-    for (std::size_t n = 0; n < images.size(); ++n)
-        blit_text(game.canvas, *images[n], left, 15 + 25 * static_cast<int>(n));
+    for (std::size_t n = 0; n < indicators.lines.size(); ++n)
+        blit_text(game.canvas, *indicators.lines[n], left, 15 + 25 * static_cast<int>(n));
+}
+
+void draw_flight_indicators(Game& game) {
+    const FlightIndicators indicators = flight_indicators(game);
+    fill_translucent(game.canvas, indicators.background, grey);
+    draw_indicator_lines(game, indicators);
 }
 
 void objectives_panel(Game& game) {

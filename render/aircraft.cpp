@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "flight/plane.h"
 #include "render/canvas.h"
@@ -55,4 +56,19 @@ void draw_aircraft(Canvas& canvas, const View& view, double H, const Plane& plan
     // SDL turns clockwise on screen for a positive angle; a positive pitch raises the nose.
     SDL_RenderCopyExF(canvas.renderer, texture, nullptr, &box, -plane.pitch, &centre, SDL_FLIP_NONE);
     SDL_RenderFlush(canvas.renderer);
+}
+
+Band aircraft_lines(const View& view, const Plane& plane) {
+    constexpr int ROUNDING = 3;  // px
+    const Sprite& sprite = *(plane.gear_down ? plane.gear_down_sprite : plane.gear_up_sprite);
+    const Pivot p = wheel_pivot(view, plane);
+    double reach = 0;
+    for (double x : {plane.x, plane.x + sprite.w})
+        for (double y : {plane.y, plane.y + sprite.h}) reach = std::max(reach, std::hypot(x - p.x, y - p.y));
+    constexpr double FAR_OFF = 1 << 28;  // px; anything past this is far off the frame
+    const double top = std::floor(p.y - reach);
+    const double bottom = std::ceil(p.y + reach);
+    if (!std::isfinite(top) || !std::isfinite(bottom)) return {-(1 << 30), 1 << 30};
+    return {static_cast<int>(std::clamp(top, -FAR_OFF, FAR_OFF)) - ROUNDING,
+            static_cast<int>(std::clamp(bottom, -FAR_OFF, FAR_OFF)) + ROUNDING};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/canvas.h"
+
 struct Canvas;
 struct Plane;
 struct View;
@@ -16,3 +18,8 @@ struct Pivot {
     double x, y;
 };
 Pivot wheel_pivot(const View& view, const Plane& plane);
+
+// The frame lines the turned sprite can reach, whatever its pitch: those of
+// the circle about the pivot through the sprite's farthest corner, with
+// room for the renderer's rounding. Not for a wreck.
+Band aircraft_lines(const View& view, const Plane& plane);

@@ -36,7 +36,7 @@ int BandPool::take_last() {
     }
 }
 
-void BandPool::run(int count, const std::function<void(int, int)>& draw) {
+void BandPool::run(int count, const std::function<void(int, int)>& draw, bool first_is_mine) {
     if (helpers.empty()) {
         for (int band = 0; band < count; ++band) draw(band, 0);
         return;
@@ -45,12 +45,16 @@ void BandPool::run(int count, const std::function<void(int, int)>& draw) {
         std::lock_guard<std::mutex> lock(mutex);
         work = &draw;
         bands = count;
-        untaken = static_cast<std::uint64_t>(count) << 32;
+        untaken = static_cast<std::uint64_t>(count) << 32 | (first_is_mine && count > 0 ? 1 : 0);
         finished = 0;
         ++generation;
     }
     wake.notify_all();
     int mine = 0;
+    if (first_is_mine && count > 0) {
+        draw(0, 0);
+        ++mine;
+    }
     for (int band; (band = take_first()) >= 0; ++mine) draw(band, 0);
     std::unique_lock<std::mutex> lock(mutex);
     finished += mine;

@@ -27,8 +27,9 @@ struct BandPool {
 
     // Calls work(band, thread) once for every band from 0 to bands - 1 and
     // returns when all are done. Thread 0 is the asking one; each thread
-    // number is only ever used by one thread at a time.
-    void run(int bands, const std::function<void(int band, int thread)>& work);
+    // number is only ever used by one thread at a time. With first_is_mine,
+    // band 0 is the asking thread's, drawn before any other it takes.
+    void run(int bands, const std::function<void(int band, int thread)>& work, bool first_is_mine = false);
 
    private:
     void serve(int thread);

@@ -52,7 +52,9 @@ void draw_airports(Canvas& canvas, const View& view, double H, const Sprite& air
     }
 }
 
-void draw_shadow(Canvas& canvas, const View& view, double W, double H, const Plane& plane, Band band) {
+ShadowCaster shadow_caster(const Plane& plane) { return {plane.x, plane.length, plane.pitch, plane.crashed}; }
+
+void draw_shadow(Canvas& canvas, const View& view, double W, double H, const ShadowCaster& plane, Band band) {
     if (plane.crashed) return;
     const auto [left, right] = view.position_range_screen;
     const double shadow_start = left + (plane.x / W) * (right - left) + 0.05 * plane.length;

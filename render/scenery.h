@@ -26,8 +26,17 @@ using CloudPictures = std::array<SpriteHandle, MAX_CLOUD_STRETCH * MAX_CLOUD_STR
 // The seven airports: terminal, apron, shoulder, runway and its markings.
 void draw_airports(Canvas& canvas, const View& view, double H, const Sprite& airport_image, Band band = {});
 
+// What the aircraft's shadow is cast from.
+struct ShadowCaster {
+    double x;       // px, the sprite's left edge
+    double length;  // m
+    double pitch;   // degrees
+    bool crashed;   // a wreck casts no shadow
+};
+ShadowCaster shadow_caster(const Plane& plane);
+
 // The aircraft's translucent shadow on the ground under its sprite.
-void draw_shadow(Canvas& canvas, const View& view, double W, double H, const Plane& plane, Band band = {});
+void draw_shadow(Canvas& canvas, const View& view, double W, double H, const ShadowCaster& plane, Band band = {});
 
 // What of a cloud picture can show and what of it hides what is under it:
 // the bounds of its pixels that are not fully transparent, on each line the

@@ -176,7 +176,7 @@ TEST(Airports, ShadowUnderTheAircraftAndNoneAfterACrash) {
 
     // A wreck casts none.
     game->plane->crashed = true;
-    draw_shadow(game->canvas, game->view, game->W, game->H, *game->plane);
+    draw_shadow(game->canvas, game->view, game->W, game->H, shadow_caster(*game->plane));
     const FrameCopy crashed = copy_frame(*game);
     long changed = 0;
     for (std::size_t i = 0; i < crashed.pixels.size(); ++i)

@@ -199,9 +199,10 @@ TEST(Shortcuts, CloudsLeftOutUnderNewerOnesChangeNoPixel) {
 
 // The same flight drawn on one thread and in bands on several: the same
 // frames, pixel for pixel, through the take-off, the climb into the clouds
-// and a resize.
+// and a resize; in the lowest window the aircraft's lines are also the
+// indicators panel's.
 TEST(Shortcuts, FrameDrawnInBandsOnSeveralThreadsIsTheFrameDrawnOnOne) {
-    for (const auto& [w, h] : {std::pair{960, 720}, std::pair{1001, 555}}) {
+    for (const auto& [w, h] : {std::pair{960, 720}, std::pair{1001, 555}, std::pair{640, 360}}) {
         auto one = start_headless_game(w, h, 9, 1);
         auto several = start_headless_game(w, h, 9, 3);
         ASSERT_EQ(one->bands.threads(), 1);

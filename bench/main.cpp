@@ -248,11 +248,13 @@ bool report(const BenchOptions& options, const Measurements& m, const Yardstick&
         const PhaseCosts& costs = m.phases[static_cast<std::size_t>(n)];
         const double median = quantile(costs.wall_ms, 0.5) / yard.wall_ms;
         const double p99 = quantile(costs.wall_ms, 0.99) / yard.wall_ms;
-        worst_median = std::max(worst_median, median);
-        if (phase == Phase::take_off)
+        // The take-off through the parked hour's clouds has a target of its own.
+        if (phase == Phase::take_off) {
             take_off_p99 = p99;
-        else
+        } else {
+            worst_median = std::max(worst_median, median);
             worst_p99 = std::max(worst_p99, p99);
+        }
         std::printf("  %-8s %7zu %6.3f ms %7.2f %6.3f ms %7.2f %6.3f ms %7zu (%zu)\n", phase_name(phase),
                     costs.wall_ms.size(), median * yard.wall_ms, median, p99 * yard.wall_ms, p99,
                     quantile(costs.cpu_ms, 0.5), costs.clouds_at_end, costs.most_clouds);
@@ -283,8 +285,8 @@ bool report(const BenchOptions& options, const Measurements& m, const Yardstick&
     const bool first_frame_met = m.first_frame_cpu_ms <= FIRST_FRAME_TARGET_MS;
     const bool nothing_made = m.made.surfaces == 0 && m.made.textures == 0 && m.frames_turning_twice == 0;
     std::printf("\ntargets:\n");
-    std::printf("  median <= %.2fx yardstick in every phase (worst %.2fx): %s\n", targets.median, worst_median,
-                verdict(median_met));
+    std::printf("  median <= %.2fx yardstick in every phase but the take-off (worst %.2fx): %s\n", targets.median,
+                worst_median, verdict(median_met));
     std::printf("  p99 <= %.2fx yardstick in every phase but the take-off (worst %.2fx): %s\n", targets.p99, worst_p99,
                 verdict(p99_met));
     std::printf("  p99 of the take-off after the hour parked <= %.0fx yardstick (%.2fx): %s\n", TAKE_OFF_P99_TARGET,

@@ -116,12 +116,16 @@ struct CellMap {
     // Whether every cell the rectangle (inside the frame) touches is covered.
     bool all_covered(const SDL_Rect& r) const {
         const int c0 = r.x / CELL, c1 = (r.x + r.w - 1) / CELL;
+        const int first_word = c0 / 64, last_word = c1 / 64;
+        // The masks of the first and last words, worked out once for all rows.
+        const std::uint64_t first_mask = mask(c0 % 64, first_word == last_word ? c1 % 64 : 63);
+        const std::uint64_t last_mask = mask(0, c1 % 64);
         for (int row = r.y / CELL; row <= (r.y + r.h - 1) / CELL; ++row) {
             const std::uint64_t* line = &bits[static_cast<std::size_t>(row * words)];
-            for (int word = c0 / 64; word <= c1 / 64; ++word) {
-                const std::uint64_t m = mask(std::max(c0, word * 64) - word * 64, std::min(c1, word * 64 + 63) - word * 64);
-                if ((line[word] & m) != m) return false;
-            }
+            if ((line[first_word] & first_mask) != first_mask) return false;
+            for (int word = first_word + 1; word < last_word; ++word)
+                if (line[word] != ~std::uint64_t{0}) return false;
+            if (last_word > first_word && (line[last_word] & last_mask) != last_mask) return false;
         }
         return true;
     }
@@ -171,7 +175,6 @@ void choose_clouds(CloudsToDraw& chosen, const View& view, double W, double H, c
     CellMap map{chosen.covered, frame_w, frame_h, (frame_w + CELL - 1) / CELL, (frame_h + CELL - 1) / CELL, 0};
     map.words = (map.columns + 63) / 64;
     chosen.covered.assign(static_cast<std::size_t>(map.rows * map.words), 0);
-    const SDL_Rect frame{0, 0, frame_w, frame_h};
 
     // Newest first, so each cloud is tested against everything drawn over it.
     for (auto e = chosen.found.rbegin(); e != chosen.found.rend(); ++e) {
@@ -183,9 +186,13 @@ void choose_clouds(CloudsToDraw& chosen, const View& view, double W, double H, c
         if (!sprite_place(view, H, picture, static_cast<double>(c.position), static_cast<double>(c.altitude), x, y))
             continue;
         const CloudShape& shape = shapes[k];
-        const SDL_Rect content{x + shape.content.x, y + shape.content.y, shape.content.w, shape.content.h};
-        SDL_Rect shown;
-        if (!SDL_IntersectRect(&content, &frame, &shown) || map.all_covered(shown)) continue;
+        // The content's part inside the frame.
+        const int left = std::max(x + shape.content.x, 0);
+        const int top = std::max(y + shape.content.y, 0);
+        const int right = std::min(x + shape.content.x + shape.content.w, frame_w);
+        const int bottom = std::min(y + shape.content.y + shape.content.h, frame_h);
+        if (left >= right || top >= bottom || map.all_covered(SDL_Rect{left, top, right - left, bottom - top}))
+            continue;
         chosen.placed.push_back({k, x, y});
         map.cover(shape, x, y);
     }
@@ -224,36 +231,40 @@ void set_bits(std::uint64_t* bits, int first, int end) {
 
 void draw_clouds(Canvas& canvas, const CloudsToDraw& chosen, const CloudPictures& pictures,
                  const CloudShapes& shapes, CloudPieces& room, Band band) {
+    // A few lines at a time, so that the pieces kept stay few however many
+    // clouds are in view.
+    constexpr int LINES_AT_ONCE = 32;
     SDL_Surface* frame = canvas.frame;
-    const int first_line = std::max(band.first, 0);
-    const int end_line = std::min(band.end, frame->h);
-    if (first_line >= end_line) return;
     const int words = (frame->w + 63) / 64;
-    room.covered.assign(static_cast<std::size_t>((end_line - first_line) * words), 0);
-    room.pieces.clear();
+    for (int first_line = std::max(band.first, 0); first_line < std::min(band.end, frame->h);
+         first_line += LINES_AT_ONCE) {
+        const int end_line = std::min({first_line + LINES_AT_ONCE, band.end, frame->h});
+        room.covered.assign(static_cast<std::size_t>((end_line - first_line) * words), 0);
+        room.pieces.clear();
 
-    // Newest first: what of each cloud no newer one covers with opaque pixels.
-    for (auto p = chosen.placed.rbegin(); p != chosen.placed.rend(); ++p) {
-        const SDL_Surface* picture = pictures[p->picture]->surface;
-        const AlphaRuns& runs = shapes[p->picture].runs;
-        for (int y = std::max(p->y, first_line); y < std::min(p->y + picture->h, end_line); ++y) {
-            std::uint64_t* bits = &room.covered[static_cast<std::size_t>((y - first_line) * words)];
-            const std::uint32_t* from = line_of(picture, y - p->y);
-            for (const AlphaRuns::Run* run = runs.begin(y - p->y); run != runs.end(y - p->y); ++run) {
-                const int first = std::max(p->x + run->first, 0);
-                const int end = std::min(p->x + run->end, frame->w);
-                for (int x = first; (x = next_bit(bits, x, end, false)) < end;) {
-                    const int stop = next_bit(bits, x, end, true);
-                    room.pieces.push_back({from + (x - p->x), y, x, stop - x, run->opaque});
-                    x = stop;
+        // Newest first: what of each cloud no newer one covers with opaque pixels.
+        for (auto p = chosen.placed.rbegin(); p != chosen.placed.rend(); ++p) {
+            const SDL_Surface* picture = pictures[p->picture]->surface;
+            const AlphaRuns& runs = shapes[p->picture].runs;
+            for (int y = std::max(p->y, first_line); y < std::min(p->y + picture->h, end_line); ++y) {
+                std::uint64_t* bits = &room.covered[static_cast<std::size_t>((y - first_line) * words)];
+                const std::uint32_t* from = line_of(picture, y - p->y);
+                for (const AlphaRuns::Run* run = runs.begin(y - p->y); run != runs.end(y - p->y); ++run) {
+                    const int first = std::max(p->x + run->first, 0);
+                    const int end = std::min(p->x + run->end, frame->w);
+                    for (int x = first; (x = next_bit(bits, x, end, false)) < end;) {
+                        const int stop = next_bit(bits, x, end, true);
+                        room.pieces.push_back({from + (x - p->x), y, x, stop - x, run->opaque});
+                        x = stop;
+                    }
+                    if (run->opaque) set_bits(bits, first, end);
                 }
-                if (run->opaque) set_bits(bits, first, end);
             }
         }
+        // Then drawn oldest first, so that a translucent pixel blends over
+        // the one it lies on.
+        for (auto piece = room.pieces.rbegin(); piece != room.pieces.rend(); ++piece)
+            draw_pixels(piece->from, const_cast<std::uint32_t*>(line_of(frame, piece->y)) + piece->x,
+                        piece->count, piece->opaque);
     }
-    // Then drawn oldest first, so that a translucent pixel blends over the
-    // one it lies on.
-    for (auto piece = room.pieces.rbegin(); piece != room.pieces.rend(); ++piece)
-        draw_pixels(piece->from, const_cast<std::uint32_t*>(line_of(frame, piece->y)) + piece->x, piece->count,
-                    piece->opaque);
 }

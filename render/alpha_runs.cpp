@@ -6,21 +6,13 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace {
-
-const std::uint32_t* line_of(const SDL_Surface* surface, int y) {
-    return reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-}
-
-}  // namespace
-
 void make_alpha_runs(AlphaRuns& made, const SDL_Surface* picture, int w, int h) {
     if (picture->format->format != SDL_PIXELFORMAT_ARGB8888 || w > picture->w || h > picture->h)
         throw std::logic_error("alpha runs: not a 32-bit ARGB picture, or smaller than asked");
     made.runs.clear();
     made.line_start.assign(1, 0);
     for (int y = 0; y < h; ++y) {
-        const std::uint32_t* line = line_of(picture, y);
+        const std::uint32_t* line = pixel_line(picture, y);
         for (int x = 0; x < w;) {
             const std::uint32_t a = line[x] >> 24;
             if (a == SDL_ALPHA_TRANSPARENT) {
@@ -50,8 +42,8 @@ void draw_alpha_runs(Canvas& canvas, const SDL_Surface* picture, const AlphaRuns
     const int first_line = std::max({y, band.first, 0});
     const int end_line = std::min({y + runs.lines(), band.end, frame->h});
     for (int line = first_line; line < end_line; ++line) {
-        const std::uint32_t* from = line_of(picture, line - y);
-        auto* to = const_cast<std::uint32_t*>(line_of(frame, line));
+        const std::uint32_t* from = pixel_line(picture, line - y);
+        std::uint32_t* to = pixel_line(frame, line);
         for (const AlphaRuns::Run* run = runs.begin(line - y); run != runs.end(line - y); ++run) {
             const int first = std::max(x + run->first, 0);
             const int end = std::min(x + run->end, frame->w);

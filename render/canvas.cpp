@@ -37,6 +37,10 @@ void Canvas::reset(int w, int h) {
         throw std::runtime_error(std::string("cannot create the renderer: ") + SDL_GetError());
 }
 
+std::uint32_t* pixel_line(const SDL_Surface* surface, int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+}
+
 int pixel_edge(double coordinate) {
     constexpr double LIMIT = 1 << 28;
     return static_cast<int>(std::floor(std::clamp(coordinate, -LIMIT, LIMIT) + 0.5));
@@ -50,10 +54,6 @@ bool clip_to(const Canvas& canvas, const SDL_Rect& rect, Band band, SDL_Rect& cl
     const int end = std::min(band.end, canvas.frame->h);
     const SDL_Rect area{0, first, canvas.frame->w, end - first};
     return area.h > 0 && SDL_IntersectRect(&rect, &area, &clipped);
-}
-
-Uint32* line_of(SDL_Surface* surface, int y) {
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
 }
 
 // Four pixels' bytes, each widened to 16 bits for the arithmetic.
@@ -79,15 +79,16 @@ static_assert(divides_by_255());
 void fill_rect(Canvas& canvas, const SDL_Rect& rect, Color color, Band band) {
     SDL_Rect clipped;
     if (!clip_to(canvas, rect, band, clipped)) return;
-    // Plain stores: SDL's fill bypasses the cache, and what is filled is
-    // drawn over at once.
+    // Plain stores, four pixels at a time (the compiler leaves a plain loop
+    // at one): SDL's fill bypasses the cache, and what is filled is drawn
+    // over at once.
     SDL_Surface* frame = canvas.frame;
     const Uint32 value = SDL_MapRGB(frame->format, color.r, color.g, color.b);
     using Pixels = Uint32 __attribute__((vector_size(16)));
     const Pixels values = Pixels{} + value;
     constexpr int PER_STORE = sizeof(Pixels) / sizeof(Uint32);
     for (int y = clipped.y; y < clipped.y + clipped.h; ++y) {
-        Uint32* pixel = line_of(frame, y) + clipped.x;
+        Uint32* pixel = pixel_line(frame, y) + clipped.x;
         Uint32* const end = pixel + clipped.w;
         for (; end - pixel >= PER_STORE; pixel += PER_STORE) std::memcpy(pixel, &values, sizeof values);
         std::fill(pixel, end, value);
@@ -112,7 +113,7 @@ void fill_translucent(Canvas& canvas, const SDL_Rect& rect, Color color, Band ba
     SDL_Surface* frame = canvas.frame;
     const int blocks = clipped.w / PIXELS_PER_BLOCK;
     for (int y = clipped.y; y < clipped.y + clipped.h; ++y) {
-        auto* bytes = reinterpret_cast<Uint8*>(line_of(frame, y) + clipped.x);
+        auto* bytes = reinterpret_cast<Uint8*>(pixel_line(frame, y) + clipped.x);
         for (int b = 0; b < blocks; ++b, bytes += LANES) {
             LaneBytes d;
             std::memcpy(&d, bytes, LANES);

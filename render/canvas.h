@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "flight/plane.h"
@@ -47,6 +48,9 @@ struct Band {
     int first = 0;
     int end = 1 << 30;
 };
+
+// The pixels of line y of a 32-bit picture or frame.
+std::uint32_t* pixel_line(const SDL_Surface* surface, int y);
 
 // Whole-pixel edge for a real screen coordinate: a pixel belongs to a shape
 // when its centre lies inside it. Far-off values are clamped.

@@ -201,10 +201,6 @@ void choose_clouds(CloudsToDraw& chosen, const View& view, double W, double H, c
 
 namespace {
 
-const std::uint32_t* line_of(const SDL_Surface* surface, int y) {
-    return reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-}
-
 // The first pixel from x on, before end, whose bit is `set`; end if none.
 int next_bit(const std::uint64_t* bits, int x, int end, bool set) {
     while (x < end) {
@@ -248,7 +244,7 @@ void draw_clouds(Canvas& canvas, const CloudsToDraw& chosen, const CloudPictures
             const AlphaRuns& runs = shapes[p->picture].runs;
             for (int y = std::max(p->y, first_line); y < std::min(p->y + picture->h, end_line); ++y) {
                 std::uint64_t* bits = &room.covered[static_cast<std::size_t>((y - first_line) * words)];
-                const std::uint32_t* from = line_of(picture, y - p->y);
+                const std::uint32_t* from = pixel_line(picture, y - p->y);
                 for (const AlphaRuns::Run* run = runs.begin(y - p->y); run != runs.end(y - p->y); ++run) {
                     const int first = std::max(p->x + run->first, 0);
                     const int end = std::min(p->x + run->end, frame->w);
@@ -264,7 +260,7 @@ void draw_clouds(Canvas& canvas, const CloudsToDraw& chosen, const CloudPictures
         // Then drawn oldest first, so that a translucent pixel blends over
         // the one it lies on.
         for (auto piece = room.pieces.rbegin(); piece != room.pieces.rend(); ++piece)
-            draw_pixels(piece->from, const_cast<std::uint32_t*>(line_of(frame, piece->y)) + piece->x,
+            draw_pixels(piece->from, pixel_line(frame, piece->y) + piece->x,
                         piece->count, piece->opaque);
     }
 }

@@ -63,34 +63,23 @@ void draw_shadow(Canvas& canvas, const View& view, double W, double H, const Sha
 }
 
 CloudShape cloud_shape(const Sprite& picture) {
-    SDL_Surface* s = picture.surface;
-    const int w = picture.w;
-    const int h = picture.h;
     CloudShape shape;
-    shape.opaque.resize(static_cast<std::size_t>(h));
-    int x0 = w, y0 = h, x1 = 0, y1 = 0;
-    SDL_LockSurface(s);
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    make_alpha_runs(shape.runs, picture.surface, picture.w, picture.h);
+    shape.opaque.resize(static_cast<std::size_t>(picture.h));
+    int x0 = picture.w, y0 = picture.h, x1 = 0, y1 = 0;
+    for (int y = 0; y < picture.h; ++y) {
+        const AlphaRuns::Run* first = shape.runs.begin(y);
+        const AlphaRuns::Run* end = shape.runs.end(y);
+        if (first == end) continue;
+        x0 = std::min(x0, first->first);
+        x1 = std::max(x1, (end - 1)->end);
+        y0 = std::min(y0, y);
+        y1 = y + 1;
         CloudShape::Run& longest = shape.opaque[static_cast<std::size_t>(y)];
-        int run_start = 0;
-        for (int x = 0; x <= w; ++x) {
-            Uint8 r, g, b, a = 0;
-            if (x < w) SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
-            if (x < w && a != SDL_ALPHA_TRANSPARENT) {
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x + 1);
-                y1 = std::max(y1, y + 1);
-            }
-            if (x < w && a == SDL_ALPHA_OPAQUE) continue;
-            if (x - run_start > longest.end - longest.first) longest = {run_start, x};
-            run_start = x + 1;
-        }
+        for (const AlphaRuns::Run* run = first; run != end; ++run)
+            if (run->opaque && run->end - run->first > longest.end - longest.first) longest = {run->first, run->end};
     }
-    SDL_UnlockSurface(s);
     if (x1 > x0) shape.content = {x0, y0, x1 - x0, y1 - y0};
-    make_alpha_runs(shape.runs, s, w, h);
     return shape;
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <stdexcept>
 
+#include "render/canvas.h"
+
 double cpu_ms() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -86,7 +88,7 @@ BlendCost frame_blend(int w, int h, int repeats) {
     // blitter can take a shortcut.
     SDL_LockSurface(picture);
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
+        std::uint32_t* row = pixel_line(picture, y);
         for (int x = 0; x < w; ++x) {
             const Uint32 alpha = 1 + static_cast<Uint32>(x + 3 * y) % 254;
             row[x] = alpha << 24 | static_cast<Uint32>(x & 0xff) << 16 | static_cast<Uint32>(y & 0xff) << 8 |

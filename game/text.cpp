@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "render/canvas.h"
+
 namespace {
 
 constexpr FcChar32 DEGREE_SIGN = 0x00B0;
@@ -129,7 +131,7 @@ const GlyphCache::Glyph& glyph_of(GlyphCache& cache, TTF_Font* font, char32_t co
     GlyphCache::Glyph glyph{code, s->w, s->h, std::vector<unsigned char>(static_cast<std::size_t>(s->w * s->h))};
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const std::uint32_t* row = pixel_line(s, y);
         for (int x = 0; x < s->w; ++x) {
             Uint8 r, g, b, a;
             SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
@@ -172,14 +174,14 @@ const TextLine& render_line(TextLine& line, GlyphCache& glyphs, TTF_Font* font, 
     // White everywhere, the coverage in the alpha, as the font renders a line.
     SDL_Surface* s = line.image;
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        std::uint32_t* row = pixel_line(s, y);
         std::fill(row, row + w, Uint32{0x00FFFFFF});
     }
     for (std::size_t k = 0; k < codes.size(); ++k) {
         const GlyphCache::Glyph& g = glyph_of(glyphs, font, codes[k]);
         const int left = static_cast<int>(k) * glyphs.advance;
         for (int y = 0; y < g.h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + left;
+            std::uint32_t* row = pixel_line(s, y) + left;
             const unsigned char* coverage = &g.alpha[static_cast<std::size_t>(y * g.w)];
             for (int x = 0; x < g.w; ++x) row[x] |= Uint32{coverage[x]} << 24;
         }

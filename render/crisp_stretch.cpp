@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "render/canvas.h"
+
 namespace {
 
 constexpr Uint32 WORK_FORMAT = SDL_PIXELFORMAT_ARGB8888;
@@ -134,7 +136,7 @@ SpriteHandle stretch_crisply(const Sprite& image, int w, int h) {
     Uint32 last_result = 0;
     for (int y = 0; y < h; ++y) {
         const Tap ty = tap(y, image.h, h);
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        std::uint32_t* row = pixel_line(out, y);
         for (int x = 0; x < w; ++x) {
             const Tap& tx = columns[static_cast<std::size_t>(x)];
             const Uint32 pixels[4] = {at(tx.first, ty.first), at(tx.second, ty.first), at(tx.first, ty.second),

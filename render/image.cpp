@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "render/canvas.h"
 #include "render/png_size.h"
 
 namespace {
@@ -70,9 +71,8 @@ SpriteHandle mirror_image(const Sprite& image) {
     SDL_LockSurface(image.surface);
     SDL_LockSurface(out);
     for (int row = 0; row < image.h; ++row) {
-        auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image.surface->pixels) +
-                                                    row * image.surface->pitch);
-        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + row * out->pitch);
+        const std::uint32_t* src = pixel_line(image.surface, row);
+        std::uint32_t* dst = pixel_line(out, row);
         for (int col = 0; col < image.w; ++col) dst[col] = src[image.w - 1 - col];
     }
     SDL_UnlockSurface(out);

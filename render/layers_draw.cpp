@@ -120,7 +120,7 @@ void draw_lines(Canvas& canvas, const RowPicture& picture, const std::vector<dou
 
 // Alpha of a 32-bit pixel in the surface's format.
 Uint8 alpha_of(const SDL_Surface* surface, int x, int y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    const std::uint32_t* row = pixel_line(surface, y);
     Uint8 r, g, b, a;
     SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
     return a;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "game/asset_dir.h"
+#include "game/display_errors.h"
 #include "game/flight_recorder.h"
 #include "game/frame.h"
 #include "game/frame_limiter.h"
@@ -14,6 +15,7 @@
 #include "game/options.h"
 #include "game/pause.h"
 #include "game/playback.h"
+#include "game/printable.h"
 #include "game/quit_signals.h"
 #include "game/startup.h"
 
@@ -36,12 +38,15 @@ void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder) {
     std::vector<WindowEvent> events;
     events.reserve(8);
     while (game.run) {
-        const int dt_ms = limiter.tick();
+        const int dt_ms = flown_frame_ms(limiter.tick());
         const Requests asked = poll_input(pads, events);
         if (asked.assist) game.assist = !game.assist;
         const HeldKeys keys = read_held_keys(pads);
         const FrameResult result = run_frame(game, dt_ms, keys, events);
-        if (recorder) record_game_frame(*recorder, dt_ms, keys, events);
+        if (recorder) {
+            record_game_frame(*recorder, dt_ms, keys, events);
+            keep_recording_safe(*recorder, *game.plane, game.objectives, game.end);
+        }
         if (result == FrameResult::closed) break;
         events.clear();
         // A pause falls between two frames: no frame runs while it lasts,
@@ -58,7 +63,10 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script) 
     FlightRecorder recorder;
     try {
         // Before anything else, so an unwritable path is said at once.
-        if (options.record) start_recording(recorder, *options.record);
+        if (options.record)
+            for (const std::string& kept : start_recording(recorder, *options.record))
+                std::fprintf(stderr, "flightsim: an unfinished recording to \"%s\" is kept as \"%s\"\n",
+                             printable(*options.record).c_str(), printable(kept).c_str());
         enter_asset_dir();
         StartOptions start;
         start.seed = script ? script->seed : options.seed;
@@ -68,6 +76,7 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script) 
             start.H = script->window->h;
         }
         start_up(*game, start);
+        outlive_lost_display(game->display.window);
         FrameLimiter limiter(FPS);
         finish_start_up(*game);
         game->assist = options.assist;
@@ -87,11 +96,11 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script) 
         std::fprintf(stderr, "flightsim: %s\n", error.what());
         keep_flown_frames(recorder);
         game.reset();
-        shut_down_graphics();
+        if (!display_connection_lost()) shut_down_graphics();
         return 1;
     }
     game.reset();
-    shut_down_graphics();
+    if (!display_connection_lost()) shut_down_graphics();
     return 0;
 }
 
@@ -99,6 +108,7 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script) 
 
 int main(int argc, char** argv) {
     catch_quit_signals();
+    catch_display_errors();
     // The command line is settled before SDL starts, so --help and a usage
     // error need no display.
     GameOptions options;

@@ -3,16 +3,17 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #ifdef FLIGHTSIM_X11
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #endif
 
 namespace {
 
-[[maybe_unused]] bool ending = false;
-bool connection_lost = false;
+bool ending = false;
+void (*last_words_of_game)(void*) = nullptr;
+void* last_words_data = nullptr;
 
 // Once: says why on one line and asks the game to end as a close request
 // does. The game's loops all heed that request, also on the end screen and
@@ -37,15 +38,11 @@ int on_x_error(Display* display, XErrorEvent* error) {
     return 0;
 }
 
-int on_lost_display(Display*) {
-    connection_lost = true;
-    end_as_on_close("the connection to the display was lost");
-    return 0;
+int lost_display(Display*) {
+    std::fprintf(stderr, "flightsim: the connection to the display was lost; the game ends as when its window is closed\n");
+    if (last_words_of_game) last_words_of_game(last_words_data);
+    std::_Exit(0);
 }
-
-// Returning instead of exiting: Xlib turns every later call on the display
-// into nothing, and the game goes on to its end.
-void after_lost_display(Display*, void*) {}
 #endif
 
 }  // namespace
@@ -53,17 +50,13 @@ void after_lost_display(Display*, void*) {}
 void catch_display_errors() {
 #ifdef FLIGHTSIM_X11
     XSetErrorHandler(on_x_error);
-    XSetIOErrorHandler(on_lost_display);
+    XSetIOErrorHandler(lost_display);
 #endif
 }
 
-void outlive_lost_display([[maybe_unused]] SDL_Window* window) {
-#ifdef FLIGHTSIM_X11
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-        XSetIOErrorExitHandler(info.info.x11.display, after_lost_display, nullptr);
-#endif
+void on_lost_display(void (*last_words)(void* data), void* data) {
+    last_words_of_game = last_words;
+    last_words_data = data;
 }
 
-bool display_connection_lost() { return connection_lost; }
+bool display_gone() { return ending; }

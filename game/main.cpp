@@ -31,6 +31,17 @@ void keep_flown_frames(FlightRecorder& recorder) {
     }
 }
 
+// With the display lost the game cannot go on: the frames recorded so far are the flight.
+void finish_after_lost_display(void* recorder) {
+    auto& flight = *static_cast<FlightRecorder*>(recorder);
+    if (!flight.file) return;
+    try {
+        finish_recording(flight, "the connection to the display was lost after frame " + std::to_string(flight.frames));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "flightsim: %s\n", error.what());
+    }
+}
+
 // The frame loop of a flight flown with the keys and gamepads, recorded when asked.
 void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder) {
     start_gamepads();
@@ -40,6 +51,7 @@ void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder) {
     while (game.run) {
         const int dt_ms = flown_frame_ms(limiter.tick());
         const Requests asked = poll_input(pads, events);
+        if (display_gone()) events.push_back({WindowEvent::Kind::close});
         if (asked.assist) game.assist = !game.assist;
         const HeldKeys keys = read_held_keys(pads);
         const FrameResult result = run_frame(game, dt_ms, keys, events);
@@ -67,6 +79,7 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script) 
             for (const std::string& kept : start_recording(recorder, *options.record))
                 std::fprintf(stderr, "flightsim: an unfinished recording to \"%s\" is kept as \"%s\"\n",
                              printable(*options.record).c_str(), printable(kept).c_str());
+        on_lost_display(finish_after_lost_display, &recorder);
         enter_asset_dir();
         StartOptions start;
         start.seed = script ? script->seed : options.seed;
@@ -76,7 +89,6 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script) 
             start.H = script->window->h;
         }
         start_up(*game, start);
-        outlive_lost_display(game->display.window);
         FrameLimiter limiter(FPS);
         finish_start_up(*game);
         game->assist = options.assist;
@@ -96,11 +108,11 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script) 
         std::fprintf(stderr, "flightsim: %s\n", error.what());
         keep_flown_frames(recorder);
         game.reset();
-        if (!display_connection_lost()) shut_down_graphics();
+        shut_down_graphics();
         return 1;
     }
     game.reset();
-    if (!display_connection_lost()) shut_down_graphics();
+    shut_down_graphics();
     return 0;
 }
 

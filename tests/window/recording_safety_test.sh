@@ -70,7 +70,7 @@ for moment in 400 1300 2200 3700 5500; do
         fail "SIGKILL at $at ms" "said $said times, kept: $(ls "$WORK" | tr '\n' ' '); $(cat "$WORK/next.err")"
     elif [ "$word" != checked ]; then
         fail "SIGKILL at $at ms" "$result"
-    elif [ "$frames" -lt "$last" ] || [ "$last" -lt "${written:-0}" ]; then
+    elif [ "$frames" -lt "$last" ] || [ "$last" -lt "${written:-0}" ] || { [ "$at" -gt 5000 ] && [ -z "$written" ]; }; then
         fail "SIGKILL at $at ms" "$frames frames replayed, last state at frame $last, written before the kill: ${written:-none}"
     else
         pass "SIGKILL at $at ms: the recovered flight replays, $frames frames ($flown ms flown, $alive_ms ms alive), states equal up to frame $last (${written:-no} state written before the kill)"
@@ -126,7 +126,8 @@ fi
 # 4. A stall while parked.
 STALLED="$WORK/stalled.flight"
 if start_game --record "$STALLED" --seed 24; then
-    sleep 1
+    # Flying: a second of frames written out (start-up can take long on a busy machine).
+    for step in $(seq 100); do grep -q '^# state: ' "$STALLED".*.tmp 2>/dev/null && break; sleep 0.1; done
     kill -STOP "$GAME_PID"; sleep 1.2; kill -CONT "$GAME_PID"
     sleep 1
     kill -TERM "$GAME_PID"

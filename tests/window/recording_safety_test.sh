@@ -39,6 +39,17 @@ check_states() {
              END { if (!bad) printf "checked %d %d %d\n", checked, frames, flown }' "$WORK/replay.csv" "$WORK/states"
 }
 
+# Waits (up to 30 s) until the game recording to $1 has flown a second and
+# written it out: start-up can take long on a busy machine.
+wait_flying() {
+    local step
+    for step in $(seq 300); do
+        grep -q '^# state: ' "$1".*.tmp 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 start_xvfb
 
 # 1. SIGKILL at five moments (milliseconds after the window shows, and a random bit more).
@@ -88,7 +99,7 @@ if start_game --record "$BOTH" --seed 22; then
     else
         fail "second game" "status $second: $(cat "$WORK/second.err")"
     fi
-    sleep 1
+    wait_flying "$BOTH"
     kill -TERM "$GAME_PID"
     if wait_for_exit 10 && [ "$STATUS" = 0 ] && [ -n "$(closing_row "$BOTH")" ] &&
         [ "$(closing_row "$BOTH")" = "$("$REPLAY" "$BOTH" | tail -1)" ] && [ "$(leftovers "$BOTH")" = 0 ]; then
@@ -104,7 +115,7 @@ fi
 # 3. The window destroyed by another program.
 CLOSED="$WORK/closed.flight"
 if start_game --record "$CLOSED" --seed 23; then
-    timeout 5 xdotool keydown Up; sleep 1.5; timeout 5 xdotool keyup Up
+    timeout 5 xdotool keydown Up; wait_flying "$CLOSED"; timeout 5 xdotool keyup Up
     timeout 5 xdotool windowclose "$WIN"
     if wait_for_exit 15; then
         lines=$(wc -l <"$WORK/game.err")
@@ -126,8 +137,7 @@ fi
 # 4. A stall while parked.
 STALLED="$WORK/stalled.flight"
 if start_game --record "$STALLED" --seed 24; then
-    # Flying: a second of frames written out (start-up can take long on a busy machine).
-    for step in $(seq 100); do grep -q '^# state: ' "$STALLED".*.tmp 2>/dev/null && break; sleep 0.1; done
+    wait_flying "$STALLED"
     kill -STOP "$GAME_PID"; sleep 1.2; kill -CONT "$GAME_PID"
     sleep 1
     kill -TERM "$GAME_PID"
@@ -166,7 +176,7 @@ done
 # 6. The display lost (last: it takes the display with it).
 LOST="$WORK/lost.flight"
 if start_game --record "$LOST" --seed 25; then
-    timeout 5 xdotool keydown Up; sleep 1.5; timeout 5 xdotool keyup Up
+    timeout 5 xdotool keydown Up; wait_flying "$LOST"; timeout 5 xdotool keyup Up
     kill -TERM "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null; XVFB_PID=""
     if wait_for_exit 15; then
         frames=$("$REPLAY" "$LOST" 2>/dev/null | tail -n +2 | wc -l)

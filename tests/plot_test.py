@@ -8,6 +8,7 @@ one line and without a picture; no file name or title ever runs a command.
 Usage: plot_test.py PLOT_BINARY REPLAY_BINARY EXAMPLES_DIR
 """
 
+import contextlib
 import csv
 import io
 import math
@@ -19,6 +20,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import xml.etree.ElementTree as ET
 
 PLOT, REPLAY, EXAMPLES = map(os.path.abspath, sys.argv[1:4])
@@ -238,7 +240,9 @@ with tempfile.TemporaryDirectory() as work:
     for name, text, message in [("empty", "", "holds no frames"), ("header", header, "holds no frames"),
                                 ("columns", "frame,dt,x\n1,0.017,3\n", ":1: not a flightsim-replay CSV"),
                                 ("short", header + rows[0] + rows[1][:20] + "\n", ":3: "),
-                                ("all-inf", header + "".join(rows[:3]).replace(",0,", ",inf,"), "is not a finite")]:
+                                ("all-inf", header + "".join(rows[:3]).replace(",0,", ",inf,"), "is not a finite"),
+                                ("nul", header + rows[0] + rows[1].replace(",", "\0,", 1), ":3: frame \"2\\x00\" is not a number"),
+                                ("long-line", header + "9," * 100000 + "\n", "has a line longer than")]:
         path = os.path.join(work, f"bad-{name}.csv")
         with open(path, "w") as f:
             f.write(text)
@@ -252,6 +256,35 @@ with tempfile.TemporaryDirectory() as work:
               done.returncode == status and lines and message in lines[0] and one_line and not done.stdout and
               "Traceback" not in err and "gnuplot" not in err and
               not {"bad.png", "bad.svg"} & set(os.listdir(work)),
+              f"status {done.returncode}, stderr {err!r}")
+
+    # A flight given as a pipe's path, as a shell's <(...) gives it, is read once.
+    def through_pipe(data, base):
+        read_end, write_end = os.pipe()
+
+        def write():
+            with contextlib.suppress(OSError), os.fdopen(write_end, "wb") as sink:
+                sink.write(data)
+
+        writer = threading.Thread(target=write)
+        writer.start()
+        done = subprocess.run([PLOT, "--replay", REPLAY, "--output", os.path.join(work, base), f"/dev/fd/{read_end}"],
+                              capture_output=True, pass_fds=(read_end,))
+        os.close(read_end)
+        writer.join()
+        return done
+
+    for base, data, status, message in [
+        ("pipe-csv", replay_csv(hard).encode(), 0, ""),
+        ("pipe-script", open(hard, "rb").read(), 0, ""),
+        ("pipe-bad", b"target 1000\n5 up\n7 sideways\n", 2, ":3: unknown key \"sideways\""),
+    ]:
+        done = through_pipe(data, base)
+        err = done.stderr.decode(errors="replace")
+        made = os.path.isfile(os.path.join(work, f"{base}.svg"))
+        check(f"a flight through a pipe's path ({base}) gives status {status}",
+              done.returncode == status and made == (status == 0) and
+              (message in err and err.startswith("/dev/fd/") and len(err.splitlines()) == 1 if message else not err),
               f"status {done.returncode}, stderr {err!r}")
 
     # Pictures are never written over something that is not a regular file.

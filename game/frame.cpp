@@ -9,6 +9,7 @@
 #include "game/game_state.h"
 #include "game/overlays.h"
 #include "game/panels.h"
+#include "game/report_panel.h"
 #include "game/startup.h"
 #include "render/aircraft.h"
 #include "render/image.h"
@@ -95,6 +96,7 @@ void draw_scene_and_aircraft(Game& game, const ShadowCaster& shadow, const SDL_R
 // Runs the end screen for the first end the game meets; false on a close request.
 bool end_game(Game& game, GameEnd why, const char* message, bool gameover) {
     if (game.run) game.end = why;
+    if (game.run && game.challenge) prepare_landing_report(game, why);
     return endScreen(game, message, gameover);
 }
 
@@ -135,6 +137,7 @@ FrameResult updateScreen(Game& game) {
     plane.update_physics(game.dt);
     plane.y = aircraft_screen_y(game.view, plane.altitude);
     shadow.crashed = plane.crashed;
+    if (game.challenge) observe_landing(game.landing, plane);
 
     // The indicators' background goes down with the scene, unless an end
     // screen is drawn between the aircraft and the panels.

@@ -7,6 +7,7 @@
 
 #include "game/end_screen.h"
 #include "game/game_state.h"
+#include "game/ghost.h"
 #include "game/overlays.h"
 #include "game/panels.h"
 #include "game/report_panel.h"
@@ -61,11 +62,12 @@ void draw_scene_and_aircraft(Game& game, const ShadowCaster& shadow, const SDL_R
     const int lines = canvas.frame->h;
     const int bands = threads * BANDS_PER_THREAD;
 
-    if (threads == 1 || plane.crashed) {
+    if (threads == 1 || plane.crashed || !game.ghost.empty()) {
         const int count = threads == 1 ? 1 : bands;
         game.bands.run(count, [&](int b, int thread) {
             draw_scene_band(game, shadow, thread, Band{lines * b / count, lines * (b + 1) / count});
         });
+        if (!game.ghost.empty()) draw_ghost(game);
         draw_aircraft(canvas, game.view, game.H, plane);
         if (panel) fill_translucent(canvas, *panel, grey);
         return;
@@ -107,6 +109,7 @@ FrameResult run_frame(Game& game, int dt_ms, const HeldKeys& keys, const std::ve
     View& view = game.view;
     game.dt = dt_ms / 1000.0;
     game.frame += 1;
+    game.flown_ms += dt_ms;
 
     spawn_clouds(game.clouds, game.random, game.frame, view.position_range_screen.second,
                  view.altitude_range_screen.second);

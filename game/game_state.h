@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "flight/plane.h"
+#include "game/ghost_track.h"
 #include "game/landing_report.h"
 #include "game/objectives.h"
 #include "game/overlays.h"
@@ -108,6 +109,14 @@ struct Game {
     std::vector<TextLine> report_text;
     int report_score = 0;
     std::function<std::string(int score)> placement;
+
+    // A recorded flight drawn as a translucent aircraft where it was at the
+    // same time since the start (--ghost); empty for none. Only drawn.
+    std::vector<GhostPoint> ghost;
+    std::int64_t flown_ms = 0;    // the frame times so far
+    SpriteHandle ghost_source;    // the aircraft picture the ghost's copies were made from
+    SpriteHandle ghost_gear_down;
+    SpriteHandle ghost_gear_up;
 };
 
 const SpriteHandle& cloud_picture(const Game& game, const Cloud& cloud);

@@ -14,6 +14,7 @@
 #include "game/frame.h"
 #include "game/frame_limiter.h"
 #include "game/game_state.h"
+#include "game/ghost_track.h"
 #include "game/input.h"
 #include "game/options.h"
 #include "game/pause.h"
@@ -78,6 +79,22 @@ void keep_landing(KeptLanding& kept, const Game& game) {
     }
 }
 
+// The recording --ghost names: a file, or the best kept landing of the challenge.
+std::string ghost_path(const std::string& asked, const std::optional<std::string>& challenge) {
+    if (asked != "best") return asked;
+    std::string warning;
+    try {
+        const std::string folder = scores_folder();
+        const std::vector<ScoreEntry> entries = load_scores(folder, warning);
+        if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
+        for (const ScoreEntry& e : entries)
+            if (e.challenge == *challenge) return folder + "/" + RECORDINGS_FOLDER + "/" + e.recording;
+    } catch (const std::exception& error) {
+        throw UnreadableScript(std::string("flightsim: --ghost best: ") + error.what());
+    }
+    throw UnreadableScript("flightsim: --ghost best: no landing of the challenge " + *challenge + " is kept yet");
+}
+
 // The frame loop of a flight flown with the keys and gamepads, recorded when asked.
 void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder, FlightRecorder* kept) {
     start_gamepads();
@@ -103,7 +120,8 @@ void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder, FlightReco
     }
 }
 
-int play(const GameOptions& options, const std::optional<FlightScript>& script) {
+int play(const GameOptions& options, const std::optional<FlightScript>& script,
+         const std::optional<FlightScript>& ghost) {
     auto game = std::make_unique<Game>();
     FlightRecorder recorder;
     try {
@@ -123,6 +141,7 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script) 
         game->assist = options.assist;
         const std::optional<std::string>& start_name = script ? script->start : options.challenge;
         const Challenge* challenge = start_name ? find_challenge(*start_name) : nullptr;
+        if (ghost) game->ghost = ghost_track(*ghost);
         if (script) {
             // As in flightsim-replay: a scripted target replaces the drawn one.
             if (script->target) game->objectives = make_objectives(*script->target);
@@ -219,11 +238,13 @@ int main(int argc, char** argv) {
     }
     // A script is read whole before any window opens, so a bad one is said at once.
     std::optional<FlightScript> script;
+    std::optional<FlightScript> ghost;
     try {
         if (options.play) script = read_flight_script(*options.play);
+        if (options.ghost) ghost = read_flight_script(ghost_path(*options.ghost, options.challenge));
     } catch (const UnreadableScript& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 2;
     }
-    return play(options, script);
+    return play(options, script, ghost);
 }

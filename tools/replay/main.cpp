@@ -18,6 +18,8 @@
 #include "game/flight_script.h"
 #include "game/frame.h"
 #include "game/game_state.h"
+#include "game/ghost_track.h"
+#include "game/playback.h"
 #include "game/printable.h"
 #include "game/startup.h"
 #include "tools/replay/airports.h"
@@ -202,6 +204,15 @@ int replay(const ReplayOptions& options) {
     if (settings.start) {
         game->challenge = find_challenge(*settings.start);
         start_challenge(*game, *game->challenge);
+    }
+    if (options.ghost) {
+        try {
+            game->ghost = ghost_track(read_flight_script(*options.ghost));
+        } catch (const UnreadableScript& error) {
+            std::string message = error.what();
+            if (message.starts_with("flightsim: ")) message = "flightsim-replay: " + message.substr(11);
+            throw ScriptFailure(message);
+        }
     }
 
     static char buffer[1 << 16];

@@ -68,6 +68,8 @@ std::string placement_line(const std::string& folder, const Challenge& challenge
 
 // Keeps a finished challenge's landing in the table; a failure costs only the entry.
 void keep_landing(KeptLanding& kept, const Game& game) {
+    // A crash, or a flight that never stopped on a runway, is no landing to keep.
+    if (game.report_score == 0) return;
     try {
         finish_recording(kept.recorder, final_state(kept.recorder, *game.plane, game.objectives, game.end));
         kept.entry.score = game.report_score;

@@ -60,10 +60,11 @@ if [ -n "$row" ] && [ "$row" = "$last" ] && [ "${row##*,}" = crashed ]; then
 else
     fail "replay of the challenge" "game: $row; replay: $last $(cat "$WORK/replay.err")"
 fi
-# The first row is the challenge's start moved on by one frame: about 5002 m, 160 m up.
+# The first row is the challenge's start moved on by one frame (the first frame of a
+# window may be long): just past 5000 m, about 160 m up.
 position=$(echo "$first" | cut -d, -f9)
 altitude=$(echo "$first" | cut -d, -f10)
-if awk "BEGIN { exit !($position > 5000 && $position < 5005 && $altitude > 159 && $altitude < 161) }"; then
+if awk "BEGIN { exit !($position > 5000 && $position < 5015 && $altitude > 158 && $altitude < 161) }"; then
     pass "the replay starts where the challenge does ($position m, $altitude m)"
 else
     fail "replay start" "first row: $first"

@@ -26,14 +26,14 @@ constexpr double FULL_TANK = 11608;
 // height, so the dead-stick start is 13 km out from 2500 m: it reaches the
 // runway with height to spare for the gear and the flare.
 const std::array<Challenge, CHALLENGE_COUNT> CHALLENGES = {{
-    {"approach", "15 km before airport 3's runway at 800 m: gear down, flaps 30, 118 m/s, on a 3 degree path", 3,
+    {CHALLENGE_NAMES[0].data(), "15 km before airport 3's runway at 800 m: gear down, flaps 30, 118 m/s, on a 3 degree path", 3,
      AIRPORTS[2] - 15000, 800, APPROACH_SPEED, APPROACH_SINK, APPROACH_THRUST, APPROACH_PITCH, APPROACH_FLAPS,
      true, FULL_TANK},
-    {"short-final", "3 km before airport 2's runway at 160 m: gear down, flaps 30, 118 m/s", 2, AIRPORTS[1] - 3000,
+    {CHALLENGE_NAMES[1].data(), "3 km before airport 2's runway at 160 m: gear down, flaps 30, 118 m/s", 2, AIRPORTS[1] - 3000,
      160, APPROACH_SPEED, APPROACH_SINK, APPROACH_THRUST, APPROACH_PITCH, APPROACH_FLAPS, true, FULL_TANK},
-    {"glide", "13 km before airport 3's runway at 2500 m, tank empty, clean: land without thrust", 3,
+    {CHALLENGE_NAMES[2].data(), "13 km before airport 3's runway at 2500 m, tank empty, clean: land without thrust", 3,
      AIRPORTS[2] - 13000, 2500, 140, -21, 0, -2, 0, false, 0},
-    {"circuit", "at rest on the first runway: take off, and land on airport 2's runway", 2, 0, 0, 0, 0, 0, 0, 0,
+    {CHALLENGE_NAMES[3].data(), "at rest on the first runway: take off, and land on airport 2's runway", 2, 0, 0, 0, 0, 0, 0, 0,
      true, FULL_TANK},
 }};
 

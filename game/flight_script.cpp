@@ -184,7 +184,7 @@ bool read_frame_line(ScriptReader& reader, FrameRun& frames, std::vector<WindowS
             expect_count(tokens, 2, line);
             expect_before_frames(reader, word);
             if (reader.start) throw ScriptError(line, "\"start\" given twice");
-            if (!find_challenge(tokens[1])) throw ScriptError(line, "unknown start " + quoted(tokens[1]));
+            if (!known_challenge(tokens[1])) throw ScriptError(line, "unknown start " + quoted(tokens[1]));
             reader.start = std::string(tokens[1]);
         } else if (word == "resize") {
             resizes.push_back(window_size(tokens, line));

@@ -7,8 +7,8 @@
 #include "game/command_line.h"
 
 const char* const GAME_USAGE =
-    "usage: flightsim [--record FILE | --play FILE] [--seed N] [--assist] [--challenge NAME|list]\n"
-    "                 [--ghost FILE|best] [--no-save] [--scores [NAME]] [--help] [--version]";
+    "usage: flightsim [--record FILE | --play FILE] [--seed N] [--assist] [--challenge NAME|list] "
+    "[--ghost FILE|best] [--no-save] [--scores [NAME]] [--help] [--version]";
 
 namespace {
 

@@ -6,8 +6,7 @@
 #include "game/command_line.h"
 
 const char* const REPLAY_USAGE =
-    "usage: flightsim-replay [--summary] [--png DIR] [--every N] [--size WxH] [--ghost FILE] SCRIPT
-"
+    "usage: flightsim-replay [--summary] [--png DIR] [--every N] [--size WxH] [--ghost FILE] SCRIPT\n"
     "       flightsim-replay --airports | --limits | --help | --version";
 
 namespace {

@@ -41,6 +41,7 @@ struct ScriptResize {
 // time and keys and no resize between them are one run.
 struct FlightScript {
     std::optional<int> target;
+    std::optional<std::string> start;  // the challenge the flight starts as
     std::optional<std::uint64_t> seed;
     std::optional<WindowSize> window;
     std::vector<FrameRun> runs;
@@ -64,6 +65,7 @@ struct ScriptReader {
     std::optional<int> target;
     std::optional<std::uint64_t> seed;
     std::optional<WindowSize> window;
+    std::optional<std::string> start;
     // The window sizes to apply, in order, before the first frame of the run just read.
     std::vector<WindowSize> resizes;
 

@@ -12,10 +12,14 @@
 #include <memory>
 
 #include "game/asset_dir.h"
+#include "game/challenge_start.h"
+#include "game/challenges.h"
 #include "game/flight_csv.h"
 #include "game/flight_script.h"
 #include "game/frame.h"
 #include "game/game_state.h"
+#include "game/ghost_track.h"
+#include "game/playback.h"
 #include "game/printable.h"
 #include "game/startup.h"
 #include "tools/replay/airports.h"
@@ -115,6 +119,7 @@ void open_script(RunSource& source, const std::string& name) {
         source.script.target = check.target;
         source.script.seed = check.seed;
         source.script.window = check.window;
+        source.script.start = check.start;
     }
     source.file.clear();
     source.file.seekg(0);
@@ -197,11 +202,25 @@ int replay(const ReplayOptions& options) {
     // A scripted target replaces the drawn one; the draw still happens, so a
     // seeded flight's clouds do not depend on whether a target is given.
     if (settings.target) game->objectives = make_objectives(*settings.target);
+    if (settings.start) {
+        game->challenge = find_challenge(*settings.start);
+        start_challenge(*game, *game->challenge);
+    }
+    if (options.ghost) {
+        try {
+            game->ghost = ghost_track(read_flight_script(*options.ghost));
+        } catch (const UnreadableScript& error) {
+            std::string message = error.what();
+            if (message.starts_with("flightsim: ")) message = "flightsim-replay: " + message.substr(11);
+            throw ScriptFailure(message);
+        }
+    }
 
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     Output out;
     FlightSummary summary;
+    LandingTrack landing;
     if (!options.summary) {
         out.line = CSV_HEADER;
         out.line += '\n';
@@ -219,6 +238,7 @@ int replay(const ReplayOptions& options) {
             events.clear();
             if (options.summary) {
                 observe_frame(summary, game->frame, game->dt, *game->plane, game->objectives, game->end);
+                observe_landing(landing, *game->plane);
             } else {
                 out.line.clear();
                 append_csv_row(out.line, game->frame, game->dt, *game->plane, game->objectives.met, game->end);
@@ -230,7 +250,10 @@ int replay(const ReplayOptions& options) {
     }
     // The last frame is always pictured.
     if (options.png_dir && running && game->frame > 0 && game->frame % options.every != 0) save_frame(*game, png_dir);
-    if (options.summary) out.write(summary_text(summary, *game->plane, game->objectives));
+    if (options.summary) {
+        out.write(summary_text(summary, *game->plane, game->objectives));
+        if (summary.frames > 0) out.write(landing_report_text(landing, *game->plane, game->end, settings.start));
+    }
     out.finish();
     return 0;
 }

@@ -6,7 +6,7 @@
 #include "game/command_line.h"
 
 const char* const REPLAY_USAGE =
-    "usage: flightsim-replay [--summary] [--png DIR] [--every N] [--size WxH] SCRIPT\n"
+    "usage: flightsim-replay [--summary] [--png DIR] [--every N] [--size WxH] [--ghost FILE] SCRIPT\n"
     "       flightsim-replay --airports | --limits | --help | --version";
 
 namespace {
@@ -22,6 +22,8 @@ constexpr const char* OPTIONS_HELP =
     "                 highest altitude and speed, objectives, touchdowns, the end and its cause\n"
     "  --png DIR      also render frames into DIR/frame-NNNNNN.png (DIR is made when missing)\n"
     "  --every N      with --png: every N-th frame (default 1), and always the last\n"
+    "  --ghost FILE   with --png: draw the flight script FILE as a translucent aircraft\n"
+    "                 where it was at the same time since its start\n"
     "  --size WxH     the window size frames are drawn at; wins over the script's\n"
     "                 `window` statement (default: the script's, else 960x720)\n"
     "  --airports     print the airports' runways as CSV (airport,runway_start,runway_end,\n"
@@ -74,6 +76,11 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
             const std::string_view dir = option_value(line);
             if (dir.empty()) throw UsageError("--png needs a folder");
             options.png_dir = std::string(dir);
+        } else if (arg == "--ghost") {
+            if (options.ghost) throw UsageError("--ghost given twice");
+            const std::string_view path = option_value(line);
+            if (path.empty()) throw UsageError("--ghost needs a file name");
+            options.ghost = std::string(path);
         } else if (arg == "--every") {
             options.every = positive_number(option_value(line), MAX_EVERY, "--every");
             every_given = true;
@@ -100,6 +107,7 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
     if (!script) throw UsageError("no flight script given");
     options.script = *script;
     if (every_given && !options.png_dir) throw UsageError("--every needs --png");
+    if (options.ghost && !options.png_dir) throw UsageError("--ghost needs --png");
     return options;
 }
 

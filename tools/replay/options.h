@@ -17,6 +17,7 @@ struct ReplayOptions {
     std::optional<std::string> png_dir;
     long every = 1;                   // every N-th frame, and the last
     std::optional<WindowSize> size;   // wins over the script's `window`
+    std::optional<std::string> ghost; // with --png: a flight script drawn as a ghost
 };
 
 // The window size of a replay when neither --size nor the script gives one.

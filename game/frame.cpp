@@ -9,6 +9,7 @@
 #include "game/game_state.h"
 #include "game/overlays.h"
 #include "game/panels.h"
+#include "game/present.h"
 #include "game/startup.h"
 #include "render/aircraft.h"
 #include "render/image.h"

@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/end_screen.h"
 #include "game/game_state.h"
 #include "game/input.h"
 #include "game/overlays.h"
+#include "game/present.h"
 
 namespace {
 

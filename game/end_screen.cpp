@@ -45,8 +45,8 @@ bool endScreen(Game& game, const char* message, bool gameover) {
     }
     // The picture under the texts stays as it was drawn up to now; every pass
     // draws the texts over that same picture again.
-    SDL_Surface* frame = game.canvas.frame;
-    SDL_Surface* under = SDL_DuplicateSurface(frame);
+    // Presenting may move the frame to new pixels: it is looked up anew at every use.
+    SDL_Surface* under = SDL_DuplicateSurface(game.canvas.frame);
     if (!under) throw std::runtime_error(std::string("cannot keep the frame: ") + SDL_GetError());
     SDL_SetSurfaceBlendMode(under, SDL_BLENDMODE_NONE);
     while (game.run) {
@@ -59,7 +59,7 @@ bool endScreen(Game& game, const char* message, bool gameover) {
             }
             if (event.type == SDL_MOUSEBUTTONDOWN) game.run = false;
         }
-        SDL_BlitSurface(under, nullptr, frame, nullptr);
+        SDL_BlitSurface(under, nullptr, game.canvas.frame, nullptr);
         draw_texts(game, texts, message, gameover);
         present(game);
     }

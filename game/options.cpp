@@ -5,7 +5,7 @@
 #include "game/help_text.h"
 #include "game/command_line.h"
 
-const char* const GAME_USAGE = "usage: flightsim [--record FILE | --play FILE] [--seed N] [--assist] [--help] [--version]";
+const char* const GAME_USAGE = "usage: flightsim [--record FILE | --play FILE] [--seed N] [--assist] [--present WAY] [--help] [--version]";
 
 namespace {
 
@@ -19,6 +19,10 @@ constexpr const char* OPTIONS_HELP =
     "  --seed N       seed the random source (clouds, target altitude) with N,\n"
     "                 0 to 18446744073709551615; by default a fresh seed each run\n"
     "  --assist       show the flight-assist panel from the start (F2 toggles it)\n"
+    "  --present WAY  how frames reach the window: auto (the default: the window\n"
+    "                 surface unless SDL's renderer draws on a GPU), surface (drawn\n"
+    "                 straight into the window's pixels) or texture (uploaded into\n"
+    "                 SDL's renderer)\n"
     "  --help         print this help and exit\n"
     "  --version      print the version and exit\n";
 
@@ -76,6 +80,16 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
             const std::string_view path = option_value(line);
             if (path.empty()) throw UsageError("--play needs a file name");
             options.play = std::string(path);
+        } else if (arg == "--present") {
+            const std::string_view way = option_value(line);
+            if (way == "auto")
+                options.present = PresentWay::choose;
+            else if (way == "surface")
+                options.present = PresentWay::window_surface;
+            else if (way == "texture")
+                options.present = PresentWay::texture;
+            else
+                throw UsageError("--present must be auto, surface or texture: " + quoted_argument(way));
         } else if (arg.starts_with("-")) {
             throw UsageError("unknown option " + quoted_argument(argv[line.index]));
         } else {

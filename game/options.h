@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/command_line.h"
+#include "game/present_way.h"
 
 // The game's command line. With no option the game starts as it always has.
 struct GameOptions {
@@ -14,6 +15,7 @@ struct GameOptions {
     std::optional<std::uint64_t> seed;  // the random source's seed; fresh when absent
     std::optional<std::string> record;  // write the flight to this flight script
     std::optional<std::string> play;    // fly this flight script instead of the keys
+    PresentWay present = PresentWay::choose;  // how frames reach the window
 };
 
 // Reads the arguments after the program name. Throws UsageError.

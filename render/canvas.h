@@ -19,8 +19,10 @@ struct Canvas {
     Canvas& operator=(const Canvas&) = delete;
     ~Canvas();
 
-    // Makes the frame anew at this size (start-up and every resize).
-    void reset(int w, int h);
+    // Makes the frame anew at this size (start-up and every resize), in
+    // pixels of its own, or in the given 32-bit pixels (the window's own,
+    // drawn in place) laid out as ARGB8888 with this pitch.
+    void reset(int w, int h, void* pixels = nullptr, int pitch = 0);
     bool ready() const { return frame != nullptr; }
 
     SDL_Surface* frame = nullptr;

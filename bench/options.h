@@ -16,8 +16,8 @@ struct BenchOptions {
 inline constexpr const char* BENCH_USAGE =
     "usage: flightsim-bench [--size WxH] [--window [--present WAY]] [--help] [--version]\n"
     "  --size WxH     draw the frames at W x H pixels (default 960x720)\n"
-    "  --window       fly the planned flight in a real window of that size, timing\n"
-    "                 the presenting of each frame apart from its drawing\n"
+    "  --window       fly the planned take-off and climb in a real window of that\n"
+    "                 size, timing the presenting of each frame apart from its drawing\n"
     "  --present WAY  with --window: auto (as the game chooses), surface or texture\n"
     "  --help         show this and exit\n"
     "  --version      show the version and exit\n";

@@ -19,7 +19,10 @@ namespace {
 
 constexpr int DT_MS = 17;
 constexpr std::uint64_t SEED = 1;
-constexpr int WINDOW_PHASES = 4;  // the planned flight's: ground, climb, cruise, far
+// The planned flight up to this many frames of its cruise: the ground and
+// the climb cost the most to draw, and presenting costs the same in every phase.
+constexpr int WINDOW_PHASES = 3;  // ground, climb, cruise
+constexpr long CRUISE_FRAMES = 1000;
 constexpr int YARDSTICK_REPEATS = 30;
 
 // A frame in the window, drawing and presenting: median and 99th percentile
@@ -54,9 +57,8 @@ bool run_in_window(const BenchOptions& options) {
     std::array<WindowPhase, WINDOW_PHASES> phases;
     const FlightPlan plan = make_flight_plan();
     const std::vector<WindowEvent> no_events;
-    long far_frames = 0;
     double first_frame_ms = 0;
-    while (!flight_done(*game, far_frames)) {
+    while (phases[static_cast<std::size_t>(Phase::cruise)].frame_ms.size() < CRUISE_FRAMES) {
         if (game->frame >= MAX_FRAMES)
             throw std::runtime_error("not far enough after " + std::to_string(MAX_FRAMES) + " frames");
         SDL_PumpEvents();
@@ -69,7 +71,7 @@ bool run_in_window(const BenchOptions& options) {
         const double frame = wall_ms() - started;
         if (game->frame == 1) first_frame_ms = frame;
         const Phase phase = phase_of(plan, *game);
-        if (phase == Phase::far_flight) ++far_frames;
+        if (static_cast<int>(phase) >= WINDOW_PHASES) break;
         WindowPhase& costs = phases[static_cast<std::size_t>(phase)];
         costs.present_ms.push_back(game->display.present_ms);
         costs.draw_ms.push_back(frame - game->display.present_ms);

@@ -176,6 +176,21 @@ void start_presenting(Display& d, PresentWay asked) {
     d.offered += "; frames through a streaming texture";
 }
 
+void make_frame(Game& game, int w, int h) {
+    Display& d = game.display;
+    Canvas& canvas = game.canvas;
+    if (d.window && d.way == PresentWay::window_surface) {
+        // Asking for the surface of a resized window frees its old pixels.
+        canvas.release();
+        d.surface = SDL_GetWindowSurface(d.window);
+        if (d.surface && d.surface->w == w && d.surface->h == h && drawable_in_place(d.surface)) {
+            canvas.reset(w, h, d.surface->pixels, d.surface->pitch);
+            return;
+        }
+    }
+    canvas.reset(w, h);
+}
+
 void present(Game& game) {
     Display& d = game.display;
     if (!d.window || !game.canvas.ready()) return;

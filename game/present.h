@@ -12,6 +12,11 @@ struct Game;
 // when the way asked for cannot be had.
 void start_presenting(Display& display, PresentWay asked);
 
+// Makes the frame anew at w x h (start-up and every resize): in the window's
+// own pixels when it presents through a window surface of that size and
+// layout, else in pixels of its own.
+void make_frame(Game& game, int w, int h);
+
 // Presents the finished frame in the window, if there is one. Through the
 // window surface the frame is drawn in the window's own pixels whenever it
 // can be, so presenting only hands them over; a frame of another size or

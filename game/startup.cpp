@@ -199,7 +199,7 @@ void screen_configuration(Game& game, double W, double H) {
     for (ScenePictures& pictures : game.helper_pictures) pictures.airport = duplicate_image(*game.airport_image);
 
     if (game.drawing) {
-        game.canvas.reset(static_cast<int>(W), static_cast<int>(H));
+        make_frame(game, static_cast<int>(W), static_cast<int>(H));
         prepare_aircraft_textures(game.canvas, plane);
     }
 }

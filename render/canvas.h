@@ -24,6 +24,8 @@ struct Canvas {
     // drawn in place) laid out as ARGB8888 with this pitch.
     void reset(int w, int h, void* pixels = nullptr, int pitch = 0);
     bool ready() const { return frame != nullptr; }
+    // Lets go of the frame and all made with it.
+    void release();
 
     SDL_Surface* frame = nullptr;
     // A software renderer drawing into the frame, for the turned aircraft.
@@ -40,8 +42,6 @@ struct Canvas {
     // that frame drew the panels over its texts; null until the game ends.
     SDL_Surface* end_screen = nullptr;
 
-   private:
-    void release();
 };
 
 // The lines of the frame one drawing may touch: all of them, or one band

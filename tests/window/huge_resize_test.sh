@@ -40,7 +40,11 @@ for way in surface texture; do
     stop_game
     row=$(closing_row "$rec")
     last=$("$REPLAY" "$rec" 2>"$WORK/replay.err" | tail -1)
-    if grep -qx 'resize 16384 900' "$rec" && grep -qx 'resize 800 16384' "$rec" && [ -n "$row" ] && [ "$row" = "$last" ]; then
+    # A frame the first resize made long enough to end the flight (a stall)
+    # leaves the later resizes to the end screen, unrecorded.
+    tall=yes
+    [ -z "${row##*,}" ] && ! grep -qx 'resize 800 16384' "$rec" && tall=""
+    if grep -qx 'resize 16384 900' "$rec" && [ -n "$tall" ] && [ -n "$row" ] && [ "$row" = "$last" ]; then
         pass "$way: the recording holds the sizes drawn (16384 at most) and replays to the game's own end"
     else
         fail "$way: recording of the huge resize" "$(grep '^resize' "$rec" 2>/dev/null | tr '\n' ' '); game '$row', replay '$last' $(cat "$WORK/replay.err")"

@@ -18,6 +18,7 @@
 #include "bench/frame_costs.h"
 #include "bench/options.h"
 #include "bench/recording_cost.h"
+#include "bench/window_run.h"
 #include "game/asset_dir.h"
 #include "game/frame.h"
 #include "game/game_state.h"
@@ -331,10 +332,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string load_at_start = load_average();
-    SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+    // Headless, unless a real window is asked for.
+    if (!options.window) SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
     int status = 0;
     try {
         if (enter_asset_dir().empty()) throw std::runtime_error("no assets folder found");
+        if (options.window) {
+            run_in_window(options);
+            shut_down_graphics();
+            return 0;
+        }
         Measurements m;
         fly_planned(options, m);
         fly_parked(options, m);

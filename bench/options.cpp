@@ -7,6 +7,7 @@
 BenchOptions parse_bench_options(int argc, const char* const* argv) {
     BenchOptions options;
     CommandLine line = command_line(argc, argv);
+    bool presented = false;
     while (next_argument(line)) {
         if (line.arg == "--help") {
             no_option_value(line);
@@ -20,9 +21,25 @@ BenchOptions parse_bench_options(int argc, const char* const* argv) {
             if (x == std::string_view::npos) throw UsageError("--size must be WIDTHxHEIGHT: " + quoted_argument(value));
             options.width = static_cast<int>(positive_number(value.substr(0, x), MAX_WINDOW_SIDE, "--size width"));
             options.height = static_cast<int>(positive_number(value.substr(x + 1), MAX_WINDOW_SIDE, "--size height"));
+        } else if (line.arg == "--window") {
+            no_option_value(line);
+            options.window = true;
+        } else if (line.arg == "--present") {
+            const std::string_view way = option_value(line);
+            if (way == "auto")
+                options.present = PresentWay::choose;
+            else if (way == "surface")
+                options.present = PresentWay::window_surface;
+            else if (way == "texture")
+                options.present = PresentWay::texture;
+            else
+                throw UsageError("--present must be auto, surface or texture: " + quoted_argument(way));
+            presented = true;
         } else {
             throw UsageError("unknown argument " + quoted_argument(argv[line.index]));
         }
     }
+    if (presented && !options.window && !options.help && !options.version)
+        throw UsageError("--present needs --window");
     return options;
 }

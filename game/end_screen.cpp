@@ -7,6 +7,7 @@
 
 #include "game/game_state.h"
 #include "game/report_panel.h"
+#include "game/present.h"
 
 namespace {
 
@@ -29,24 +30,6 @@ void draw_texts(Game& game, EndTexts& texts, const char* message, bool gameover)
 
 }  // namespace
 
-void present(Game& game) {
-    Display& d = game.display;
-    if (!d.renderer || !game.canvas.ready()) return;
-    SDL_Surface* frame = game.canvas.frame;
-    if (!d.texture || d.texture_w != frame->w || d.texture_h != frame->h) {
-        if (d.texture) SDL_DestroyTexture(d.texture);
-        d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      frame->w, frame->h);
-        if (!d.texture) throw std::runtime_error(std::string("cannot show the frame: ") + SDL_GetError());
-        d.texture_w = frame->w;
-        d.texture_h = frame->h;
-    }
-    SDL_UpdateTexture(d.texture, nullptr, frame->pixels, frame->pitch);
-    SDL_RenderClear(d.renderer);
-    SDL_RenderCopy(d.renderer, d.texture, nullptr, nullptr);
-    SDL_RenderPresent(d.renderer);
-}
-
 bool endScreen(Game& game, const char* message, bool gameover) {
     if (!game.run) return true;
     EndTexts texts;
@@ -64,8 +47,8 @@ bool endScreen(Game& game, const char* message, bool gameover) {
     }
     // The picture under the texts stays as it was drawn up to now; every pass
     // draws the texts over that same picture again.
-    SDL_Surface* frame = game.canvas.frame;
-    SDL_Surface* under = SDL_DuplicateSurface(frame);
+    // Presenting may move the frame to new pixels: it is looked up anew at every use.
+    SDL_Surface* under = SDL_DuplicateSurface(game.canvas.frame);
     if (!under) throw std::runtime_error(std::string("cannot keep the frame: ") + SDL_GetError());
     SDL_SetSurfaceBlendMode(under, SDL_BLENDMODE_NONE);
     while (game.run) {
@@ -78,7 +61,7 @@ bool endScreen(Game& game, const char* message, bool gameover) {
             }
             if (event.type == SDL_MOUSEBUTTONDOWN) game.run = false;
         }
-        SDL_BlitSurface(under, nullptr, frame, nullptr);
+        SDL_BlitSurface(under, nullptr, game.canvas.frame, nullptr);
         draw_texts(game, texts, message, gameover);
         present(game);
     }

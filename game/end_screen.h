@@ -7,6 +7,3 @@ struct Game;
 // request (which ends the program: the result is then false). A headless run
 // draws it once and ends the game. Returns at once when the game has ended.
 bool endScreen(Game& game, const char* message, bool gameover);
-
-// Presents the finished frame in the window, if there is one.
-void present(Game& game);

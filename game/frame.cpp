@@ -11,6 +11,7 @@
 #include "game/overlays.h"
 #include "game/panels.h"
 #include "game/report_panel.h"
+#include "game/present.h"
 #include "game/startup.h"
 #include "render/aircraft.h"
 #include "render/image.h"

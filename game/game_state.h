@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "flight/plane.h"
@@ -11,6 +12,7 @@
 #include "game/landing_report.h"
 #include "game/objectives.h"
 #include "game/overlays.h"
+#include "game/present_way.h"
 #include "game/text.h"
 #include "render/band_pool.h"
 #include "render/canvas.h"
@@ -25,6 +27,7 @@ struct Challenge;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 // The window the finished frame is shown in. Absent in a headless run.
 struct Display {
@@ -34,10 +37,20 @@ struct Display {
     ~Display();
 
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;  // accelerated where the desktop has it
-    SDL_Texture* texture = nullptr;    // the frame, uploaded for presentation
+    PresentWay way = PresentWay::window_surface;  // as chosen at start-up
+    std::string offered;  // the renderer SDL offered and the way chosen, in words
+    // The window surface as last asked for; the frame is drawn straight into
+    // its pixels while the two have the same size and pixel layout.
+    SDL_Surface* surface = nullptr;
+    // The texture way's renderer and the frame's texture (or the frame's
+    // top-left part, as much as the renderer's textures can hold).
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
     int texture_w = 0;
     int texture_h = 0;
+    int max_texture_w = 0;  // 0: no limit
+    int max_texture_h = 0;
+    double present_ms = 0;  // the last frame's presenting, wall time (for the benchmark)
 };
 
 // The images as loaded, never changed; scaled copies are made from them.

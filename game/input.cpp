@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "game/flight_script.h"
+
 namespace {
 
 // Past this deflection (of 32767) a stick or trigger counts as held, so a
@@ -61,7 +63,9 @@ void handle_event(const SDL_Event& event, Gamepads& pads, std::vector<WindowEven
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                events.push_back({WindowEvent::Kind::resize, event.window.data1, event.window.data2});
+                // No frame is larger than a flight script can hold: a bigger window shows it at the top left.
+                events.push_back({WindowEvent::Kind::resize, std::min(event.window.data1, MAX_WINDOW_SIDE),
+                                  std::min(event.window.data2, MAX_WINDOW_SIDE)});
             break;
         case SDL_KEYDOWN:
             if (event.key.repeat) break;

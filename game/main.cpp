@@ -156,6 +156,7 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script,
         enter_asset_dir();
         StartOptions start;
         start.seed = script ? script->seed : options.seed;
+        start.present = options.present;
         if (script && script->window) {
             start.size_from_desktop = false;
             start.W = script->window->w;

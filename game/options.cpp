@@ -8,7 +8,7 @@
 
 const char* const GAME_USAGE =
     "usage: flightsim [--record FILE | --play FILE] [--seed N] [--assist] [--challenge NAME|list] "
-    "[--ghost FILE|best] [--no-save] [--scores [NAME]] [--help] [--version]";
+    "[--ghost FILE|best] [--no-save] [--scores [NAME]] [--present WAY] [--help] [--version]";
 
 namespace {
 
@@ -31,6 +31,10 @@ constexpr const char* OPTIONS_HELP =
     "                 landing of the challenge\n"
     "  --no-save      keep no landing in the scores folder\n"
     "  --scores [NAME]  print the best landings kept (of challenge NAME) and exit\n"
+    "  --present WAY  how frames reach the window: auto (the default: the window\n"
+    "                 surface unless SDL's renderer draws on a GPU), surface (drawn\n"
+    "                 straight into the window's pixels) or texture (uploaded into\n"
+    "                 SDL's renderer)\n"
     "  --help         print this help and exit\n"
     "  --version      print the version and exit\n";
 
@@ -112,6 +116,16 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
             const std::string_view path = option_value(line);
             if (path.empty()) throw UsageError("--ghost needs a file name or best");
             options.ghost = std::string(path);
+        } else if (arg == "--present") {
+            const std::string_view way = option_value(line);
+            if (way == "auto")
+                options.present = PresentWay::choose;
+            else if (way == "surface")
+                options.present = PresentWay::window_surface;
+            else if (way == "texture")
+                options.present = PresentWay::texture;
+            else
+                throw UsageError("--present must be auto, surface or texture: " + quoted_argument(way));
         } else if (arg.starts_with("-")) {
             throw UsageError("unknown option " + quoted_argument(argv[line.index]));
         } else {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/command_line.h"
+#include "game/present_way.h"
 
 // The game's command line. With no option the game starts as it always has.
 struct GameOptions {
@@ -19,6 +20,7 @@ struct GameOptions {
     std::optional<std::string> scores_of;  // only this challenge's
     bool no_save = false;                  // keep no landing in the scores folder
     std::optional<std::string> ghost;      // a recording to fly against, or "best"
+    PresentWay present = PresentWay::choose;  // how frames reach the window
 };
 
 // Reads the arguments after the program name. Throws UsageError.

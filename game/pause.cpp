@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/end_screen.h"
 #include "game/game_state.h"
 #include "game/input.h"
 #include "game/overlays.h"
+#include "game/present.h"
 
 namespace {
 
@@ -20,8 +20,10 @@ constexpr int PAUSED_WAKE_MS = 250;
 }  // namespace
 
 bool hold_paused(Game& game, Gamepads& pads, bool for_help, std::vector<WindowEvent>& next_frame_events) {
-    SDL_Surface* frame = game.canvas.frame;
-    const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> kept(SDL_DuplicateSurface(frame), SDL_FreeSurface);
+    // Presenting may move the frame to new pixels (a resize of a frame drawn
+    // in the window's own): it is looked up anew at every use.
+    const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> kept(SDL_DuplicateSurface(game.canvas.frame),
+                                                                     SDL_FreeSurface);
     SDL_Surface* under = kept.get();
     if (!under) throw std::runtime_error(std::string("cannot keep the frame: ") + SDL_GetError());
     SDL_SetSurfaceBlendMode(under, SDL_BLENDMODE_NONE);
@@ -36,7 +38,7 @@ bool hold_paused(Game& game, Gamepads& pads, bool for_help, std::vector<WindowEv
     while (paused && !closed) {
         // Other events (a stick's motion, the mouse) only wake the loop.
         if (redraw || SDL_GetTicks64() - shown_at >= PAUSED_WAKE_MS) {
-            SDL_BlitSurface(under, nullptr, frame, nullptr);
+            SDL_BlitSurface(under, nullptr, game.canvas.frame, nullptr);
             if (help)
                 draw_help(game);
             else
@@ -70,6 +72,6 @@ bool hold_paused(Game& game, Gamepads& pads, bool for_help, std::vector<WindowEv
         }
     }
     // The next frame draws everything anew; until then the window keeps the frame as it was.
-    SDL_BlitSurface(under, nullptr, frame, nullptr);
+    SDL_BlitSurface(under, nullptr, game.canvas.frame, nullptr);
     return !closed;
 }

@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "game/asset_dir.h"
+#include "game/flight_script.h"
 #include "game/game_state.h"
+#include "game/present.h"
 #include "game/quit_signals.h"
 #include "render/aircraft.h"
 #include "render/crisp_stretch.h"
@@ -80,8 +82,9 @@ void open_window(Game& game, const StartOptions& options) {
         SDL_DisplayMode desktop;
         if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) fail("cannot read the desktop size");
         const Size size = start_up_size(desktop.w, desktop.h);
-        game.W = size.w;
-        game.H = size.h;
+        // No frame is larger than a flight script can hold, whatever the desktop.
+        game.W = std::min(size.w, static_cast<double>(MAX_WINDOW_SIDE));
+        game.H = std::min(size.h, static_cast<double>(MAX_WINDOW_SIDE));
     } else {
         game.W = options.W;
         game.H = options.H;
@@ -90,9 +93,7 @@ void open_window(Game& game, const StartOptions& options) {
     d.window = SDL_CreateWindow(CAPTION, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 window_pixels(game.W), window_pixels(game.H), SDL_WINDOW_RESIZABLE);
     if (!d.window) fail("cannot open the window");
-    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED);
-    if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!d.renderer) fail("cannot draw into the window");
+    start_presenting(d, options.present);
 }
 
 // The scene is drawn in bands on this many threads; each helper blits its
@@ -198,7 +199,7 @@ void screen_configuration(Game& game, double W, double H) {
     for (ScenePictures& pictures : game.helper_pictures) pictures.airport = duplicate_image(*game.airport_image);
 
     if (game.drawing) {
-        game.canvas.reset(static_cast<int>(W), static_cast<int>(H));
+        make_frame(game, static_cast<int>(W), static_cast<int>(H));
         prepare_aircraft_textures(game.canvas, plane);
     }
 }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 
+#include "game/present_way.h"
+
 struct Game;
 
 // How the game is started: in a desktop window, or headless (the replay tool,
@@ -16,6 +18,7 @@ struct StartOptions {
     bool size_from_desktop = true;  // a window sized from the desktop, as the game always is
     std::optional<std::uint64_t> seed;
     int draw_threads = 0;  // threads drawing the scene; 0: one per processor
+    PresentWay present = PresentWay::choose;  // how a window shows its frames
 };
 
 // Start-up up to the frame limiter: graphics layer, window, layers, images.

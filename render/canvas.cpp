@@ -27,9 +27,10 @@ void Canvas::release() {
     end_screen = nullptr;
 }
 
-void Canvas::reset(int w, int h) {
+void Canvas::reset(int w, int h, void* pixels, int pitch) {
     release();
-    frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    frame = pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888)
+                   : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!frame) throw std::runtime_error(std::string("cannot create the frame: ") + SDL_GetError());
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
     renderer = SDL_CreateSoftwareRenderer(frame);

@@ -19,9 +19,13 @@ struct Canvas {
     Canvas& operator=(const Canvas&) = delete;
     ~Canvas();
 
-    // Makes the frame anew at this size (start-up and every resize).
-    void reset(int w, int h);
+    // Makes the frame anew at this size (start-up and every resize), in
+    // pixels of its own, or in the given 32-bit pixels (the window's own,
+    // drawn in place) laid out as ARGB8888 with this pitch.
+    void reset(int w, int h, void* pixels = nullptr, int pitch = 0);
     bool ready() const { return frame != nullptr; }
+    // Lets go of the frame and all made with it.
+    void release();
 
     SDL_Surface* frame = nullptr;
     // A software renderer drawing into the frame, for the turned aircraft.
@@ -38,8 +42,6 @@ struct Canvas {
     // that frame drew the panels over its texts; null until the game ends.
     SDL_Surface* end_screen = nullptr;
 
-   private:
-    void release();
 };
 
 // The lines of the frame one drawing may touch: all of them, or one band

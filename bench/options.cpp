@@ -8,7 +8,7 @@ BenchOptions parse_bench_options(int argc, const char* const* argv) {
     BenchOptions options;
     CommandLine line = command_line(argc, argv);
     while (next_argument(line)) {
-        if (line.arg == "--help") {
+        if (line.arg == "--help" || line.arg == "-h") {
             no_option_value(line);
             options.help = true;
         } else if (line.arg == "--version") {

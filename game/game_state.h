@@ -95,6 +95,8 @@ struct Game {
     bool run = true;
     double positional_change = 0;
     GameEnd end = GameEnd::none;  // how the game ended, once it has
+    bool can_retry = false;  // R on the end screen flies again (a flight flown with the keys)
+    bool retry = false;      // R was pressed: the game loop starts a new flight
 };
 
 const SpriteHandle& cloud_picture(const Game& game, const Cloud& cloud);

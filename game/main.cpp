@@ -15,6 +15,7 @@
 #include "game/pause.h"
 #include "game/playback.h"
 #include "game/quit_signals.h"
+#include "game/retry_path.h"
 #include "game/startup.h"
 
 namespace {
@@ -55,10 +56,10 @@ void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder) {
 
 int play(const GameOptions& options, const std::optional<FlightScript>& script) {
     auto game = std::make_unique<Game>();
-    FlightRecorder recorder;
+    auto recorder = std::make_unique<FlightRecorder>();
     try {
         // Before anything else, so an unwritable path is said at once.
-        if (options.record) start_recording(recorder, *options.record);
+        if (options.record) start_recording(*recorder, *options.record);
         enter_asset_dir();
         StartOptions start;
         start.seed = script ? script->seed : options.seed;
@@ -75,17 +76,32 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script) 
             // As in flightsim-replay: a scripted target replaces the drawn one.
             if (script->target) game->objectives = make_objectives(*script->target);
             play_script(*game, *script);
-        } else if (options.record) {
-            record_start(recorder, game->random.seed, game->objectives.target_altitude, static_cast<int>(game->W),
-                         static_cast<int>(game->H));
-            fly(*game, limiter, &recorder);
-            finish_recording(recorder, final_state(recorder, *game->plane, game->objectives, game->end));
         } else {
-            fly(*game, limiter, nullptr);
+            // R on an end screen flies again; with --record each flight has its own file.
+            game->can_retry = true;
+            int flight = 1;
+            for (;;) {
+                if (options.record) {
+                    record_start(*recorder, game->random.seed, game->objectives.target_altitude,
+                                 static_cast<int>(game->W), static_cast<int>(game->H));
+                    fly(*game, limiter, recorder.get());
+                    finish_recording(*recorder, final_state(*recorder, *game->plane, game->objectives, game->end));
+                } else {
+                    fly(*game, limiter, nullptr);
+                }
+                if (!game->retry) break;
+                restart_flight(*game);
+                limiter.restart();
+                if (options.record) {
+                    ++flight;
+                    recorder = std::make_unique<FlightRecorder>();
+                    start_recording(*recorder, free_retry_path(*options.record, flight));
+                }
+            }
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "flightsim: %s\n", error.what());
-        keep_flown_frames(recorder);
+        keep_flown_frames(*recorder);
         game.reset();
         shut_down_graphics();
         return 1;

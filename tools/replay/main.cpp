@@ -196,6 +196,7 @@ int replay(const ReplayOptions& options) {
     // A scripted target replaces the drawn one; the draw still happens, so a
     // seeded flight's clouds do not depend on whether a target is given.
     if (settings.target) game->objectives = make_objectives(*settings.target);
+    game->assist = options.assist;
 
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);

@@ -6,7 +6,7 @@
 #include "game/command_line.h"
 
 const char* const REPLAY_USAGE =
-    "usage: flightsim-replay [--summary] [--png DIR] [--every N] [--size WxH] SCRIPT\n"
+    "usage: flightsim-replay [--summary] [--png DIR [--assist]] [--every N] [--size WxH] SCRIPT\n"
     "       flightsim-replay --airports | --help | --version";
 
 namespace {
@@ -21,12 +21,14 @@ constexpr const char* OPTIONS_HELP =
     "  --summary      print an account of the flight instead of the CSV: take-off,\n"
     "                 highest altitude and speed, objectives, touchdowns, the end and its cause\n"
     "  --png DIR      also render frames into DIR/frame-NNNNNN.png (DIR is made when missing)\n"
+    "  --assist       with --png: draw the flight assist and its landing aids, as F2\n"
+    "                 shows them in the game\n"
     "  --every N      with --png: every N-th frame (default 1), and always the last\n"
     "  --size WxH     the window size frames are drawn at; wins over the script's\n"
     "                 `window` statement (default: the script's, else 960x720)\n"
     "  --airports     print the airports' runways as CSV (airport,runway_start,runway_end,\n"
     "                 in metres; the number is the rows' airport column) and exit\n"
-    "  --help         print this help and exit\n"
+    "  -h, --help     print this help and exit\n"
     "  --version      print the version and exit\n";
 
 constexpr const char* KEYS_HELP =
@@ -53,7 +55,7 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
     while (next_argument(line)) {
         const std::string_view arg = line.arg;
 
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             no_option_value(line);
             options.help = true;
         } else if (arg == "--version") {
@@ -62,6 +64,9 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
         } else if (arg == "--airports") {
             no_option_value(line);
             options.airports = true;
+        } else if (arg == "--assist") {
+            no_option_value(line);
+            options.assist = true;
         } else if (arg == "--summary") {
             no_option_value(line);
             options.summary = true;
@@ -94,6 +99,7 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
     if (!script) throw UsageError("no flight script given");
     options.script = *script;
     if (every_given && !options.png_dir) throw UsageError("--every needs --png");
+    if (options.assist && !options.png_dir) throw UsageError("--assist needs --png");
     return options;
 }
 

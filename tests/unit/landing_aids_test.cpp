@@ -168,9 +168,8 @@ TEST(LandingAids, RunwayLineGivesTheTouchdownAgainstTheRunway) {
     EXPECT_EQ(at(8450).warning, Warning::none);
     EXPECT_EQ(at(7500).text, "Runway 2: touchdown 500 m short of the start");
     EXPECT_EQ(at(7500).warning, Warning::past);
-    p.position = 11000;
-    EXPECT_EQ(runway_line(p).text, "Runway 2: touchdown " + format_fixed(11000 + ahead - 11500, 0) + " m past the end");
-    EXPECT_EQ(runway_line(p).warning, Warning::past);
+    EXPECT_EQ(at(11700).text, "Runway 2: touchdown 200 m past the end");
+    EXPECT_EQ(at(11700).warning, Warning::past);
 }
 
 TEST(LandingAids, GroundRoll) {

@@ -7,7 +7,7 @@
 
 const char* const REPLAY_USAGE =
     "usage: flightsim-replay [--summary] [--png DIR [--assist]] [--every N] [--size WxH] SCRIPT\n"
-    "       flightsim-replay --airports | --help | --version";
+    "       flightsim-replay --airports | --limits | -h | --help | --version";
 
 namespace {
 
@@ -28,6 +28,8 @@ constexpr const char* OPTIONS_HELP =
     "                 `window` statement (default: the script's, else 960x720)\n"
     "  --airports     print the airports' runways as CSV (airport,runway_start,runway_end,\n"
     "                 in metres; the number is the rows' airport column) and exit\n"
+    "  --limits       print the crash rules' limits as CSV (tail_strike_pitch in degrees,\n"
+    "                 critical_crash_energy in J, mass_aircraft in kg without fuel) and exit\n"
     "  -h, --help     print this help and exit\n"
     "  --version      print the version and exit\n";
 
@@ -67,6 +69,9 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
         } else if (arg == "--assist") {
             no_option_value(line);
             options.assist = true;
+        } else if (arg == "--limits") {
+            no_option_value(line);
+            options.limits = true;
         } else if (arg == "--summary") {
             no_option_value(line);
             options.summary = true;
@@ -92,8 +97,9 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
         }
     }
     if (options.help || options.version) return options;
-    if (options.airports) {
-        if (script) throw UsageError("--airports takes no flight script");
+    if (options.airports && options.limits) throw UsageError("--airports and --limits cannot be given together");
+    if (options.airports || options.limits) {
+        if (script) throw UsageError(std::string(options.airports ? "--airports" : "--limits") + " takes no flight script");
         return options;
     }
     if (!script) throw UsageError("no flight script given");

@@ -9,7 +9,7 @@ BenchOptions parse_bench_options(int argc, const char* const* argv) {
     CommandLine line = command_line(argc, argv);
     bool presented = false;
     while (next_argument(line)) {
-        if (line.arg == "--help") {
+        if (line.arg == "--help" || line.arg == "-h") {
             no_option_value(line);
             options.help = true;
         } else if (line.arg == "--version") {

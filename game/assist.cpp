@@ -2,6 +2,7 @@
 
 #include "flight/limits.h"
 #include "flight/plane.h"
+#include "game/landing_aids.h"
 #include "game/number_format.h"
 #include "world/world.h"
 
@@ -13,15 +14,6 @@ Warning against(double value, double near, double limit) {
     if (value > limit) return Warning::past;
     if (value >= near) return Warning::near;
     return Warning::none;
-}
-
-AssistLine runway_line(const Plane& p) {
-    const auto span = runway_under_or_ahead(p.position);
-    if (!span) return {"No runway ahead"};
-    const std::string number = "Runway " + std::to_string(span->airport);
-    const std::string end = format_fixed(span->end - p.position, 0) + " m";
-    if (p.position >= span->begin) return {number + ": end in " + end};
-    return {number + ": starts in " + format_fixed(span->begin - p.position, 0) + " m, ends in " + end};
 }
 
 AssistLine sink_line(const Plane& p) {
@@ -55,6 +47,15 @@ AssistLine lift_off_line(const Plane& p) {
 
 }  // namespace
 
-std::array<AssistLine, ASSIST_LINES> assist_lines(const Plane& plane) {
-    return {runway_line(plane), sink_line(plane), pitch_line(plane), speed_line(plane), lift_off_line(plane)};
+AssistLines assist_lines(const Plane& plane) {
+    AssistLines shown;
+    shown.add(runway_line(plane));
+    if (auto line = descent_line(plane)) shown.add(std::move(*line));
+    shown.add(stall_line(plane));
+    shown.add(sink_line(plane));
+    shown.add(pitch_line(plane));
+    shown.add(speed_line(plane));
+    shown.add(lift_off_line(plane));
+    if (auto line = ground_roll_line(plane)) shown.add(std::move(*line));
+    return shown;
 }

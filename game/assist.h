@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <utility>
 
 struct Plane;
 
@@ -16,7 +18,14 @@ struct AssistLine {
     Warning warning = Warning::none;
 };
 
-inline constexpr int ASSIST_LINES = 5;
+inline constexpr int MAX_ASSIST_LINES = 8;
+
+// The lines shown now, top to bottom: the first `count` of `lines`.
+struct AssistLines {
+    std::array<AssistLine, MAX_ASSIST_LINES> lines;
+    std::size_t count = 0;
+    void add(AssistLine line) { lines[count++] = std::move(line); }
+};
 
 // Below this altitude (m) the sink rate and the pitch are watched: a
 // touchdown may come.
@@ -28,6 +37,7 @@ inline constexpr double NEAR_PITCH_DEGREES = 1;
 // A speed from this share of the overspeed limit up is near it.
 inline constexpr double NEAR_SPEED_SHARE = 0.9;
 
-// The panel's lines for the aircraft as it is: runway ahead, sink rate,
-// pitch, speed and lift-off speed.
-std::array<AssistLine, ASSIST_LINES> assist_lines(const Plane& plane);
+// The panel's lines for the aircraft as it is: the runway (or the predicted
+// touchdown on it), where to descend, the stall, sink rate, pitch, speed,
+// lift-off speed and, rolling on the ground, reverse thrust.
+AssistLines assist_lines(const Plane& plane);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "game/aids_draw.h"
 #include "game/end_screen.h"
 #include "game/game_state.h"
 #include "game/ghost.h"
@@ -41,6 +42,7 @@ void draw_scene_band(Game& game, const ShadowCaster& shadow, int thread, Band ba
                        {game.city, own ? game.city_picture : copies->city}},
                       band);
     draw_airports(canvas, view, H, own ? *game.airport_image : *copies->airport, band);
+    if (game.assist) draw_landing_aids(canvas, view, H, *game.plane, band);
     draw_shadow(canvas, view, game.W, H, shadow, band);
     draw_clouds(canvas, game.clouds_to_draw, game.cloud_images, game.cloud_shapes,
                 game.cloud_pieces[static_cast<std::size_t>(thread)], band);
@@ -169,11 +171,13 @@ FrameResult updateScreen(Game& game) {
             draw_indicator_lines(game, *indicators);
         else
             draw_flight_indicators(game);
-        if (game.assist) draw_assist_panel(game);
     }
     objectives_panel(game);
     bool all_met = true;
     for (const auto& test : game.objectives.conditions) all_met = test(plane) && all_met;
+    // No end screen's titles are drawn over the assist panel: it is left
+    // out of a frame that ends the game.
+    if (game.drawing && game.assist && game.run && !all_met) draw_assist_panel(game);
     if (all_met && !end_game(game, GameEnd::success, SUCCESS_MESSAGE, false)) return FrameResult::closed;
 
     present(game);

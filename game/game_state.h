@@ -130,6 +130,8 @@ struct Game {
     SpriteHandle ghost_source;    // the aircraft picture the ghost's copies were made from
     SpriteHandle ghost_gear_down;
     SpriteHandle ghost_gear_up;
+    bool can_retry = false;  // R on the end screen flies again (a flight flown with the keys)
+    bool retry = false;      // R was pressed: the game loop starts a new flight
 };
 
 const SpriteHandle& cloud_picture(const Game& game, const Cloud& cloud);

@@ -51,8 +51,8 @@ std::vector<std::string> limits_lines() {
         "  the aircraft touches the ground off every runway",
         "Runways, " + format_fixed(RUNWAY_LENGTH, 0) + " m long each, start at (m from the start):",
         starts,
-        "To win: take off, reach the target altitude, then stop",
-        "  (below " + format_fixed(LANDED_SPEED, 0) + " m/s) on the runway of another airport",
+        "To win: take off, reach the target altitude and stop (below " + format_fixed(LANDED_SPEED, 0) + " m/s)",
+        "  on the runway of another airport, in any order",
     };
 }
 

@@ -22,6 +22,7 @@
 #include "game/playback.h"
 #include "game/printable.h"
 #include "game/quit_signals.h"
+#include "game/retry_path.h"
 #include "game/score_table.h"
 #include "game/startup.h"
 
@@ -35,6 +36,13 @@ void keep_flown_frames(FlightRecorder& recorder) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "flightsim: %s\n", error.what());
     }
+}
+
+// Starts a recording to `path`, saying where the unfinished ones that killed games left are kept.
+void begin_recording(FlightRecorder& recorder, const std::string& path) {
+    for (const std::string& kept : start_recording(recorder, path))
+        std::fprintf(stderr, "flightsim: an unfinished recording to \"%s\" is kept as \"%s\"\n",
+                     printable(path).c_str(), printable(kept).c_str());
 }
 
 // With the display lost the game cannot go on: the frames recorded so far are the flight.
@@ -145,14 +153,11 @@ void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder, FlightReco
 int play(const GameOptions& options, const std::optional<FlightScript>& script,
          const std::optional<FlightScript>& ghost) {
     auto game = std::make_unique<Game>();
-    FlightRecorder recorder;
+    auto recorder = std::make_unique<FlightRecorder>();
     try {
         // Before anything else, so an unwritable path is said at once.
-        if (options.record)
-            for (const std::string& kept : start_recording(recorder, *options.record))
-                std::fprintf(stderr, "flightsim: an unfinished recording to \"%s\" is kept as \"%s\"\n",
-                             printable(*options.record).c_str(), printable(kept).c_str());
-        on_lost_display(finish_after_lost_display, &recorder);
+        if (options.record) begin_recording(*recorder, *options.record);
+        on_lost_display(finish_after_lost_display, recorder.get());
         enter_asset_dir();
         StartOptions start;
         start.seed = script ? script->seed : options.seed;
@@ -183,39 +188,56 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script,
                              static_cast<int>(game->H));
                 if (challenge) record_challenge(to, *challenge);
             };
-            if (options.record) record_settings(recorder);
-            std::unique_ptr<KeptLanding> kept;
-            if (challenge && !options.no_save) {
-                kept = std::make_unique<KeptLanding>();
-                try {
-                    kept->folder = scores_folder();
-                    std::filesystem::create_directories(kept->folder + "/" + RECORDINGS_FOLDER);
-                    kept->entry = {challenge->name, 0, utc_now(), ""};
-                    kept->entry.recording = recording_name(challenge->name, kept->entry.date);
-                    start_recording(kept->recorder, kept->folder + "/" + RECORDINGS_FOLDER + "/" + kept->entry.recording);
-                    record_settings(kept->recorder);
-                } catch (const std::exception& error) {
-                    std::fprintf(stderr, "flightsim: landings are not kept: %s\n", error.what());
-                    kept.reset();
+            // R on an end screen flies again; with --record each flight has its own file.
+            game->can_retry = true;
+            int flight = 1;
+            for (;;) {
+                if (options.record) record_settings(*recorder);
+                std::unique_ptr<KeptLanding> kept;
+                if (challenge && !options.no_save) {
+                    kept = std::make_unique<KeptLanding>();
+                    try {
+                        kept->folder = scores_folder();
+                        std::filesystem::create_directories(kept->folder + "/" + RECORDINGS_FOLDER);
+                        kept->entry = {challenge->name, 0, utc_now(), ""};
+                        kept->entry.recording = recording_name(challenge->name, kept->entry.date);
+                        start_recording(kept->recorder,
+                                        kept->folder + "/" + RECORDINGS_FOLDER + "/" + kept->entry.recording);
+                        record_settings(kept->recorder);
+                    } catch (const std::exception& error) {
+                        std::fprintf(stderr, "flightsim: landings are not kept: %s\n", error.what());
+                        kept.reset();
+                    }
+                }
+                if (challenge) {
+                    start_challenge(*game, *challenge);
+                    game->challenge = challenge;
+                    if (kept) {
+                        const std::string folder = kept->folder;
+                        game->placement = [folder, challenge](int score) {
+                            return placement_line(folder, *challenge, score);
+                        };
+                    }
+                }
+                fly(*game, limiter, options.record ? recorder.get() : nullptr, kept ? &kept->recorder : nullptr);
+                if (options.record)
+                    finish_recording(*recorder, final_state(*recorder, *game->plane, game->objectives, game->end));
+                // A landing the player saw to its end is kept, also when the window closed on the report.
+                if (kept && game->end != GameEnd::none) keep_landing(*kept, *game);
+                if (!game->retry) break;
+                restart_flight(*game);
+                limiter.restart();
+                if (options.record) {
+                    ++flight;
+                    recorder = std::make_unique<FlightRecorder>();
+                    on_lost_display(finish_after_lost_display, recorder.get());
+                    begin_recording(*recorder, free_retry_path(*options.record, flight));
                 }
             }
-            if (challenge) {
-                start_challenge(*game, *challenge);
-                game->challenge = challenge;
-                if (kept) {
-                    const std::string folder = kept->folder;
-                    game->placement = [folder, challenge](int score) { return placement_line(folder, *challenge, score); };
-                }
-            }
-            fly(*game, limiter, options.record ? &recorder : nullptr, kept ? &kept->recorder : nullptr);
-            if (options.record)
-                finish_recording(recorder, final_state(recorder, *game->plane, game->objectives, game->end));
-            // A landing the player saw to its end is kept, also when the window closed on the report.
-            if (kept && game->end != GameEnd::none) keep_landing(*kept, *game);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "flightsim: %s\n", error.what());
-        keep_flown_frames(recorder);
+        keep_flown_frames(*recorder);
         game.reset();
         shut_down_graphics();
         return 1;

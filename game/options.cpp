@@ -22,7 +22,8 @@ constexpr const char* OPTIONS_HELP =
     "                 the keys do nothing, closing the window ends it\n"
     "  --seed N       seed the random source (clouds, target altitude) with N,\n"
     "                 0 to 18446744073709551615; by default a fresh seed each run\n"
-    "  --assist       show the flight-assist panel from the start (F2 toggles it)\n"
+    "  --assist       show the flight assist from the start (F2 toggles it): its\n"
+    "                 panel, glide-path lights and predicted touchdown\n"
     "  --challenge NAME  start as a landing challenge (approach, short-final, glide,\n"
     "                 circuit); --challenge list prints them. Its end shows a landing\n"
     "                 report with a score; the best 10 of each are kept\n"
@@ -35,11 +36,13 @@ constexpr const char* OPTIONS_HELP =
     "                 surface unless SDL's renderer draws on a GPU), surface (drawn\n"
     "                 straight into the window's pixels) or texture (uploaded into\n"
     "                 SDL's renderer)\n"
-    "  --help         print this help and exit\n"
+    "  -h, --help     print this help and exit\n"
     "  --version      print the version and exit\n";
 
 constexpr const char* END_SCREEN_HELP =
-    "On the end screen any mouse button ends the game; closing the window ends it at once.\n";
+    "On the end screen R flies again (a new flight, a new target altitude; with\n"
+    "--record FILE each new flight is written beside FILE as NAME-2, NAME-3...),\n"
+    "any mouse button ends the game; closing the window ends it at once.\n";
 
 constexpr const char* STATUS_HELP =
     "Exit status: 0 when the game ends or its window is closed (also by another\n"
@@ -68,7 +71,7 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
     while (next_argument(line)) {
         const std::string_view arg = line.arg;
 
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             no_option_value(line);
             options.help = true;
         } else if (arg == "--version") {
@@ -145,6 +148,7 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
 std::string game_help() {
     return std::string(GAME_USAGE) +
            "\n\nFly a twin-engine airliner in a side view: take off from the first airport,\n"
-           "climb to the altitude you are given, and land on the runway of another airport.\n\n" +
+           "climb to the altitude you are given, and land on the runway of another airport;\n"
+           "the three objectives can be met in any order.\n\n" +
            OPTIONS_HELP + "\n" + controls_help_text() + END_SCREEN_HELP + "\n" + STATUS_HELP;
 }

@@ -6,9 +6,16 @@
 #include <string>
 #include <vector>
 
+#include <SDL_ttf.h>
+
+#include <cmath>
+
+#include "game/aids_draw.h"
 #include "game/assist.h"
 #include "game/game_state.h"
 #include "game/help_text.h"
+#include "game/panels.h"
+#include "render/aircraft.h"
 
 namespace {
 
@@ -16,15 +23,19 @@ namespace {
 // 13 of them on a background 355 pixels high.
 constexpr int LINE_PITCH = 25;
 constexpr int FIRST_LINE = 15;
-constexpr int INDICATORS_BOTTOM = 30 + LINE_PITCH * PANEL_LINES;
 constexpr int PANEL_GAP = 10;
 // The help is long, so its lines sit closer.
 constexpr int HELP_LINE_PITCH = 21;
 constexpr int HELP_MARGIN = 20;
 constexpr int PAUSED_MARGIN = 12;
 
-constexpr Color amber = yellow;
-constexpr Color red{235, 45, 35};
+// The assist panel: right of the aircraft, under the objectives panel.
+constexpr int ASSIST_GAP = 10;          // px from the aircraft's reach and the window's bottom
+constexpr int ASSIST_PADDING = 10;      // px of backdrop left and right of the text
+constexpr int SMALL_LINE_PITCH = 16;
+constexpr int SMALL_FIRST_LINE = 8;
+constexpr int MIN_ASSIST_WIDTH = 120;
+constexpr int MIN_ASSIST_HEIGHT = 40;
 
 void blit(Game& game, SDL_Surface* text, int x, int y, Color color = white) {
     SDL_SetSurfaceColorMod(text, color.r, color.g, color.b);
@@ -42,29 +53,103 @@ void dark_panel(Game& game, const SDL_Rect& box) {
 
 Color warning_color(Warning warning) {
     switch (warning) {
-        case Warning::near: return amber;
-        case Warning::past: return red;
+        case Warning::near: return ASSIST_AMBER;
+        case Warning::past: return ASSIST_RED;
         default: return white;
     }
 }
 
 }  // namespace
 
-void draw_assist_panel(Game& game) {
-    const auto lines = assist_lines(*game.plane);
-    std::array<SDL_Surface*, ASSIST_LINES> images{};
-    int widest = 0;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        images[n] = render_line(game.overlay_text.assist[n], game.fonts.panel, lines[n].text).image;
-        widest = std::max(widest, images[n]->w);
+void wrap_text(TTF_Font* font, const std::string& text, int width, std::vector<std::string>& rows) {
+    const auto fits = [&](const std::string& row) {
+        int w = 0;
+        return TTF_SizeUTF8(font, row.c_str(), &w, nullptr) == 0 && w <= width;
+    };
+    std::string row;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t to = text.find(' ', from + 1);
+        if (to == std::string::npos) to = text.size();
+        const std::string word = text.substr(from, to - from);  // with its leading space, but the first
+        if (row.empty() || fits(row + word)) {
+            row += word;
+        } else {
+            rows.push_back(row);
+            row = "  " + (word.starts_with(' ') ? word.substr(1) : word);
+        }
+        from = to;
     }
-    const int top = INDICATORS_BOTTOM + PANEL_GAP;
-    fill_translucent(game.canvas,
-                     SDL_Rect{0, top, pixel_edge(0.02 * game.W + widest), 30 + LINE_PITCH * ASSIST_LINES}, grey);
-    const int left = pixel_edge(0.01 * game.W);
-    for (std::size_t n = 0; n < lines.size(); ++n)
-        blit(game, images[n], left, top + FIRST_LINE + LINE_PITCH * static_cast<int>(n),
-             warning_color(lines[n].warning));
+    if (!row.empty()) rows.push_back(row);
+}
+
+void draw_assist_panel(Game& game) {
+    OverlayText& text = game.overlay_text;
+    text.assist_box = SDL_Rect{0, 0, 0, 0};
+    const Plane& plane = *game.plane;
+    if (plane.crashed) return;
+    const AssistLines lines = assist_lines(plane);
+
+    // The room: right of the circle the turned aircraft stays in, under the
+    // objectives, inside the window's margins.
+    const Pivot pivot = wheel_pivot(game.view, plane);
+    const int room_left = static_cast<int>(std::ceil(pivot.x + aircraft_reach(game.view, plane))) + ASSIST_GAP;
+    const int room_right = pixel_edge(game.W - OBJECTIVES_RIGHT_MARGIN);
+    const int room_top = OBJECTIVES_BOTTOM + PANEL_GAP;
+    const int room_bottom = pixel_edge(game.H) - ASSIST_GAP;
+    if (room_right - room_left < MIN_ASSIST_WIDTH || room_bottom - room_top < MIN_ASSIST_HEIGHT) return;
+
+    // The panel font on one row a line, then wrapped, then the small font wrapped.
+    struct Style {
+        TTF_Font* font;
+        int pitch, margin;
+        bool wrap;
+    };
+    const Style styles[] = {{game.fonts.panel, LINE_PITCH, FIRST_LINE, false},
+                            {game.fonts.panel, LINE_PITCH, FIRST_LINE, true},
+                            {game.fonts.panel_small, SMALL_LINE_PITCH, SMALL_FIRST_LINE, true}};
+    std::vector<std::string> wrapped;
+    for (const Style& style : styles) {
+        const bool last = &style == &styles[2];
+        const int width = room_right - room_left - 2 * ASSIST_PADDING;
+        text.assist_rows.clear();
+        for (std::size_t n = 0; n < lines.count; ++n) {
+            wrapped.clear();
+            if (style.wrap)
+                wrap_text(style.font, lines.lines[n].text, width, wrapped);
+            else
+                wrapped.push_back(lines.lines[n].text);
+            for (std::string& row : wrapped) text.assist_rows.push_back({std::move(row), lines.lines[n].warning});
+        }
+        // Rows that do not fit under the objectives are left out: only a
+        // window smaller than any the game opens at has them.
+        const std::size_t fit = static_cast<std::size_t>(
+            std::max(0, (room_bottom - room_top - 2 * style.margin) / style.pitch));
+        if (last && text.assist_rows.size() > fit) text.assist_rows.resize(fit);
+        if (text.assist_rows.empty()) return;
+        // Each font keeps its own rendered rows: a row is rendered again only when its text changes.
+        auto& rendered = last ? text.assist_small : text.assist;
+        const std::size_t count = std::min(text.assist_rows.size(), rendered.size());
+        int widest = 0;
+        for (std::size_t n = 0; n < count; ++n)
+            widest = std::max(widest, render_line(rendered[n], style.font, text.assist_rows[n].text).w);
+        const int w = widest + 2 * ASSIST_PADDING;
+        const int h = 2 * style.margin + style.pitch * static_cast<int>(count);
+        if (!last && (w > room_right - room_left || h > room_bottom - room_top)) continue;
+        const SDL_Rect box{room_right - w, room_top, w, h};
+        fill_assist_backdrop(game.canvas, box);
+        for (std::size_t n = 0; n < count; ++n) {
+            SDL_Surface* image = rendered[n].image;
+            const SDL_Rect from{0, 0, rendered[n].w, rendered[n].h};
+            const Color color = warning_color(text.assist_rows[n].warning);
+            SDL_SetSurfaceColorMod(image, color.r, color.g, color.b);
+            SDL_Rect at{box.x + ASSIST_PADDING, box.y + style.margin + style.pitch * static_cast<int>(n), from.w, from.h};
+            SDL_BlitSurface(image, &from, game.canvas.frame, &at);
+            SDL_SetSurfaceColorMod(image, 255, 255, 255);
+        }
+        text.assist_box = box;
+        return;
+    }
 }
 
 void draw_help(Game& game) {

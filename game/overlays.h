@@ -1,7 +1,12 @@
 #pragma once
 
-#include <array>
+#include <SDL_rect.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game/assist.h"
 #include "game/text.h"
 
 struct Game;
@@ -10,15 +15,30 @@ inline constexpr int MAX_HELP_LINES = 32;
 
 // Rendered text of the extras drawn over the scene, kept between frames.
 struct OverlayText {
-    std::array<TextLine, 5> assist;
+    // The assist panel's rows: a line too long for the room is wrapped.
+    struct Row {
+        std::string text;
+        Warning warning = Warning::none;
+    };
+    std::vector<Row> assist_rows;
+    std::array<TextLine, 2 * MAX_ASSIST_LINES> assist;              // in the panel font
+    std::array<TextLine, 2 * MAX_ASSIST_LINES> assist_small;        // in the small font
+    SDL_Rect assist_box{0, 0, 0, 0};  // where the assist panel was drawn last; empty when not
     std::array<TextLine, MAX_HELP_LINES> help;
     TextLine paused;
 };
 
 inline constexpr const char* PAUSED_LINE = "Paused - P to resume";
 
-// The flight-assist panel, under the flight indicators panel in its style.
+// The flight-assist panel, right of everything the aircraft can reach and
+// under the objectives; in a smaller font, its lines wrapped, where the room
+// is narrow. Not drawn over a wreck (an end screen's picture).
 void draw_assist_panel(Game& game);
+
+// Breaks a line at spaces into rows no wider than `width` pixels in the
+// font, each row after the first indented by two spaces. A word longer than
+// the width stands on a row of its own.
+void wrap_text(TTF_Font* font, const std::string& text, int width, std::vector<std::string>& rows);
 
 // The controls and the limits on a panel in the middle of the window.
 void draw_help(Game& game);

@@ -76,6 +76,11 @@ void objectives_panel(Game& game) {
             images[n] = &render_line(text.objectives[n], game.fonts.panel, game.objectives.objectives[n]);
             widest = std::max(widest, images[n]->w);
         }
+        if (game.assist)
+            fill_translucent(game.canvas,
+                             SDL_Rect{pixel_edge(game.W - widest - 110), OBJECTIVES_TOP, widest + 110 - OBJECTIVES_RIGHT_MARGIN,
+                                      OBJECTIVES_BOTTOM - OBJECTIVES_TOP},
+                             grey);
         const TextLine& title = render_line(text.objectives_title, game.fonts.panel, "Objectives:");
         blit_text(game.canvas, title, pixel_edge(game.W - widest - 100), 15);
     }

@@ -26,6 +26,12 @@ struct FlightIndicators {
 FlightIndicators flight_indicators(Game& game);
 void draw_indicator_lines(Game& game, const FlightIndicators& indicators);
 
+// With the assist on, the objectives stand on the indicators' translucent
+// backdrop, reaching this far down and to this many pixels from the right edge.
+inline constexpr int OBJECTIVES_TOP = 5;
+inline constexpr int OBJECTIVES_BOTTOM = 115;
+inline constexpr int OBJECTIVES_RIGHT_MARGIN = 40;
+
 // Evaluates and latches the three objectives and, when frames are drawn,
 // draws the objectives panel at the top right.
 void objectives_panel(Game& game);

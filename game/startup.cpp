@@ -181,6 +181,28 @@ void finish_start_up(Game& game) {
     game.last_frame = 0;
 }
 
+void restart_flight(Game& game) {
+    game.random = Random(game.random.engine());
+    game.plane.reset();
+    const Sprite& landscape = *game.landscape_picture.picture;
+    game.landscape = make_landscape_rows(landscape.w, landscape.h, game.W);
+    const Sprite& city = *game.city_picture.picture;
+    game.city = make_city_rows(city.w, city.h, game.W);
+    game.view = View{};
+    game.positional_change = 0;
+    game.dt = 0;
+    game.end = GameEnd::none;
+    game.retry = false;
+    game.run = true;
+    // A challenge's landing and report, and the ghost's clock, start again with the flight.
+    game.landing = LandingTrack{};
+    game.report_lines.clear();
+    game.report_text.clear();
+    game.report_score = 0;
+    game.flown_ms = 0;
+    finish_start_up(game);
+}
+
 void screen_configuration(Game& game, double W, double H) {
     const bool first = !game.plane;
     if (first) game.plane.emplace(W);

@@ -34,6 +34,12 @@ void finish_start_up(Game& game);
 // benchmark and the rendering tests start the game this way.
 std::unique_ptr<Game> start_headless(const StartOptions& options);
 
+// A new flight in the same window after an end screen (R): a new aircraft
+// at the start, the view, rows and clouds as at start-up, and objectives
+// with a new target altitude. The random source is seeded anew from the
+// old one, so a seeded game's retries come out the same each time.
+void restart_flight(Game& game);
+
 // Rescales the aircraft, wreck and airport pictures and sets the view for a
 // window of W x H; creates the aircraft on the first call.
 void screen_configuration(Game& game, double W, double H);

@@ -52,7 +52,7 @@ TTF_Font* open_at(const std::string& file, int size) {
 }  // namespace
 
 Fonts::~Fonts() {
-    for (TTF_Font* f : {panel, title, message})
+    for (TTF_Font* f : {panel, title, message, panel_small})
         if (f) TTF_CloseFont(f);
 }
 
@@ -63,6 +63,7 @@ void open_fonts(Fonts& fonts) {
     fonts.panel = open_at(fonts.file, PANEL_FONT_SIZE);
     fonts.title = open_at(fonts.file, TITLE_FONT_SIZE);
     fonts.message = open_at(fonts.file, MESSAGE_FONT_SIZE);
+    fonts.panel_small = open_at(fonts.file, SMALL_PANEL_FONT_SIZE);
     int advance = 0;
     fonts.panel_glyphs.usable = TTF_FontFaceIsFixedWidth(fonts.panel) &&
                                 TTF_GlyphMetrics32(fonts.panel, '0', nullptr, nullptr, nullptr, nullptr, &advance) == 0 &&

@@ -13,6 +13,8 @@ inline constexpr const char* FONT_FAMILY = "consolas";
 inline constexpr int PANEL_FONT_SIZE = 17;
 inline constexpr int TITLE_FONT_SIZE = 80;
 inline constexpr int MESSAGE_FONT_SIZE = 30;
+// The assist panel falls back to this size where a window is too small for the panel font.
+inline constexpr int SMALL_PANEL_FONT_SIZE = 12;
 
 // The glyphs of one font, each rendered once by the font: a line whose
 // numbers changed is put together from them with blits, not rendered
@@ -41,6 +43,7 @@ struct Fonts {
     TTF_Font* panel = nullptr;
     TTF_Font* title = nullptr;
     TTF_Font* message = nullptr;
+    TTF_Font* panel_small = nullptr;
     std::string file;  // the font file fontconfig chose
     GlyphCache panel_glyphs;
 };

@@ -58,13 +58,19 @@ void draw_aircraft(Canvas& canvas, const View& view, double H, const Plane& plan
     SDL_RenderFlush(canvas.renderer);
 }
 
-Band aircraft_lines(const View& view, const Plane& plane) {
-    constexpr int ROUNDING = 3;  // px
+double aircraft_reach(const View& view, const Plane& plane) {
     const Sprite& sprite = *(plane.gear_down ? plane.gear_down_sprite : plane.gear_up_sprite);
     const Pivot p = wheel_pivot(view, plane);
     double reach = 0;
     for (double x : {plane.x, plane.x + sprite.w})
         for (double y : {plane.y, plane.y + sprite.h}) reach = std::max(reach, std::hypot(x - p.x, y - p.y));
+    return reach;
+}
+
+Band aircraft_lines(const View& view, const Plane& plane) {
+    constexpr int ROUNDING = 3;  // px
+    const Pivot p = wheel_pivot(view, plane);
+    const double reach = aircraft_reach(view, plane);
     constexpr double FAR_OFF = 1 << 28;  // px; anything past this is far off the frame
     const double top = std::floor(p.y - reach);
     const double bottom = std::ceil(p.y + reach);

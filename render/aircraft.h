@@ -23,6 +23,10 @@ struct Pivot {
 };
 Pivot wheel_pivot(const View& view, const Plane& plane);
 
+// The distance (px) from the pivot to the sprite's farthest corner: the
+// turned sprite stays within it, whatever its pitch.
+double aircraft_reach(const View& view, const Plane& plane);
+
 // The frame lines the turned sprite can reach, whatever its pitch: those of
 // the circle about the pivot through the sprite's farthest corner, with
 // room for the renderer's rounding. Not for a wreck.

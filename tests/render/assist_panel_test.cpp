@@ -1,55 +1,142 @@
-// The flight-assist panel is drawn under the flight indicators panel and
-// changes nothing else: not the flight, not a pixel outside its place.
+// The flight assist and its landing aids change nothing but what they draw:
+// not the flight, not a pixel outside their places; and the assist panel
+// never covers the aircraft, at any window size, over a whole flight.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <vector>
+
+#include "game/aids_draw.h"
 #include "game/assist.h"
+#include "game/flight_script.h"
 #include "game/frame.h"
+#include "game/landing_aids.h"
+#include "game/panels.h"
+#include "render/aircraft.h"
 #include "render/canvas.h"
 #include "render_fixture.h"
+#include "world/world.h"
 
 namespace {
 
-// The indicators panel ends 355 pixels down; the assist panel lies 10 below
-// it, five 25-pixel lines on 30 pixels of margin.
-constexpr int PANEL_TOP = 365;
-constexpr int PANEL_BOTTOM = PANEL_TOP + 30 + 25 * ASSIST_LINES;
+FlightScript first_flight() {
+    std::ifstream in(FLIGHTSIM_SOURCE_DIR "/examples/first-flight.flight");
+    return parse_script(in);
+}
 
-TEST(AssistPanel, ChangesNeitherTheFlightNorTheRestOfTheFrame) {
-    auto plain = start_headless_game();
-    auto assisted = start_headless_game();
-    assisted->assist = true;
-    // Thrust and flaps on the take-off run, then rotation.
-    const HeldKeys stages[] = {held(true, true, false, false, false), held(true, false, false, false, false),
-                               held(true, false, true, false, false)};
-    const long frames[] = {250, 300, 100};
-    for (std::size_t s = 0; s < 3; ++s) {
-        for (long n = 0; n < frames[s]; ++n) {
-            run_frame(*plain, 17, stages[s], {});
-            run_frame(*assisted, 17, stages[s], {});
-            const Plane& a = *plain->plane;
-            const Plane& b = *assisted->plane;
-            ASSERT_EQ(a.position, b.position);
-            ASSERT_EQ(a.horizontal_speed, b.horizontal_speed);
-            ASSERT_EQ(a.pitch, b.pitch);
-            ASSERT_EQ(a.mass_fuel, b.mass_fuel);
+bool inside(const SDL_Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
+
+// Flies the script's frames, drawing only those `draw` picks, and calls
+// `check` after each drawn one; stops at the game's end.
+template <class Draw, class Check>
+void fly_script(std::vector<Game*> games, const FlightScript& script, Draw draw, Check check) {
+    long frame = 0;
+    for (const FrameRun& run : script.runs)
+        for (std::int64_t n = 0; n < run.frames; ++n) {
+            ++frame;
+            bool running = true;
+            for (Game* game : games) {
+                game->drawing = draw(frame);
+                running = run_frame(*game, run.dt_ms, run.keys, {}) == FrameResult::running && running;
+            }
+            if (games[0]->drawing) check(frame);
+            if (!running) return;
         }
+}
+
+TEST(AssistPanel, ChangesNeitherTheFlightNorAnyPixelButTheAids) {
+    const FlightScript script = first_flight();
+    auto plain = start_headless_game(960, 720, 1);
+    auto assisted = start_headless_game(960, 720, 1);
+    assisted->assist = true;
+    plain->objectives = make_objectives(*script.target);
+    assisted->objectives = make_objectives(*script.target);
+    int lights_seen = 0;
+    int markers_seen = 0;
+    int checked = 0;
+    // Every 500th frame, and every 20th on the last approach and the landing.
+    const auto draw = [](long frame) { return frame % 1000 == 0 || (frame > 17300 && frame % 40 == 0); };
+    fly_script({plain.get(), assisted.get()}, script, draw, [&](long frame) {
+        const Plane& a = *plain->plane;
+        const Plane& b = *assisted->plane;
+        ASSERT_EQ(a.position, b.position);
+        ASSERT_EQ(a.altitude, b.altitude);
+        ASSERT_EQ(a.pitch, b.pitch);
+        // Where the aids may draw.
+        std::vector<SDL_Rect> aids = {assisted->overlay_text.assist_box,
+                                      SDL_Rect{480, OBJECTIVES_TOP, 480, OBJECTIVES_BOTTOM - OBJECTIVES_TOP}};
+        for (int airport = 1; airport <= static_cast<int>(AIRPORTS.size()); ++airport)
+            aids.push_back(glide_lights_rect(assisted->view, assisted->H, airport));
+        const auto marker = touchdown_marker_rect(assisted->view, assisted->H, b);
+        if (marker) aids.push_back(*marker);
         const FrameCopy without = copy_frame(*plain);
         const FrameCopy with = copy_frame(*assisted);
-        long differ_inside = 0;
+        long lights = 0;
+        long marked = 0;
         for (int y = 0; y < without.h; ++y)
             for (int x = 0; x < without.w; ++x) {
-                const bool differ = !near(without.at(x, y), with.at(x, y), 0);
-                if (y >= PANEL_TOP && y < PANEL_BOTTOM && x < without.w / 2)
-                    differ_inside += differ;
-                else
-                    ASSERT_FALSE(differ) << "pixel " << x << "," << y << " after stage " << s;
+                if (near(without.at(x, y), with.at(x, y), 0)) continue;
+                bool allowed = false;
+                for (const SDL_Rect& r : aids) allowed = allowed || inside(r, x, y);
+                ASSERT_TRUE(allowed) << "pixel " << x << "," << y << " in frame " << frame;
+                for (std::size_t n = 2; n < 2 + AIRPORTS.size(); ++n) lights += inside(aids[n], x, y);
+                if (marker) marked += inside(*marker, x, y);
             }
-        EXPECT_GT(differ_inside, 5000);
+        lights_seen += lights > 20;
+        markers_seen += marked > 10;
+        ++checked;
+    });
+    EXPECT_GT(checked, 40);
+    EXPECT_GT(lights_seen, 3);   // at the start and on the last approach
+    EXPECT_GT(markers_seen, 3);  // below 300 m on the way down
+}
+
+TEST(AssistPanel, NeverCoversTheAircraftAtAnyWindowSize) {
+    const FlightScript script = first_flight();
+    for (const auto& [w, h] : {std::pair{640, 360}, std::pair{960, 720}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        auto game = start_headless_game(w, h, 1);
+        game->assist = true;
+        game->objectives = make_objectives(*script.target);
+        int drawn = 0;
+        fly_script({game.get()}, script, [](long frame) { return frame % 100 == 0; }, [&](long frame) {
+            const SDL_Rect box = game->overlay_text.assist_box;
+            if (game->plane->crashed || !game->run) return;
+            ASSERT_GT(box.w, 0) << "frame " << frame;
+            drawn += 1;
+            // The turned aircraft stays within its reach about the pivot.
+            const Pivot p = wheel_pivot(game->view, *game->plane);
+            const double reach = aircraft_reach(game->view, *game->plane);
+            ASSERT_GT(box.x, p.x + reach) << "frame " << frame;
+            ASSERT_LE(box.x + box.w, w);
+            ASSERT_LE(box.y + box.h, h);
+            ASSERT_GE(box.y, OBJECTIVES_BOTTOM);
+        });
+        EXPECT_GT(drawn, 150);
     }
-    // Rolling down the first runway: its first line tells how far its end is.
-    const std::string first = assist_lines(*assisted->plane)[0].text;
-    EXPECT_EQ(first.rfind("Runway 1: end in ", 0), 0u) << first;
-    EXPECT_GT(text_shown_at(*assisted, assisted->fonts.panel, first, pixel_edge(0.01 * 960), PANEL_TOP + 15), 0.95);
+}
+
+// The assist's text colours against its backdrop laid over white, the
+// lightest thing under it (a cloud): WCAG contrast at least 4.5:1.
+TEST(AssistPanel, TextContrastOnTheBackdrop) {
+    auto game = start_headless_game(64, 64, 1);
+    SDL_FillRect(game->canvas.frame, nullptr, SDL_MapRGB(game->canvas.frame->format, 255, 255, 255));
+    fill_assist_backdrop(game->canvas, SDL_Rect{0, 0, 8, 8});
+    const Rgb backdrop = pixel_at(*game, 4, 4);
+    const auto luminance = [](Rgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    for (const Color text : {white, ASSIST_AMBER, ASSIST_RED}) {
+        const double ratio = (luminance({text.r, text.g, text.b}) + 0.05) / (luminance(backdrop) + 0.05);
+        EXPECT_GE(ratio, 4.5) << int(text.r) << "," << int(text.g) << "," << int(text.b);
+        std::printf("contrast of (%d, %d, %d) on (%d, %d, %d): %.2f:1\n", text.r, text.g, text.b, backdrop.r, backdrop.g,
+                    backdrop.b, ratio);
+    }
 }
 
 }  // namespace

@@ -126,6 +126,24 @@ class PngFrames(unittest.TestCase):
                     if min(pixel(end, x, y)) >= 250)
         self.assertGreater(white, 1000, "no \"Game Over\" in the end picture")
 
+    def test_assist_draws_its_aids_and_leaves_the_flight(self):
+        # Rolling down the first runway: the assist panel at the right and
+        # the first runway's glide-path lights ahead show; the rows do not change.
+        script = "seed 3\n120 up\n"
+        plain_dir = os.path.join(self.dir, "plain")
+        assist_dir = os.path.join(self.dir, "assist")
+        plain = run(["--png", plain_dir, "--every", "120", "SCRIPT"], script)
+        assisted = run(["--png", assist_dir, "--every", "120", "--assist", "SCRIPT"], script)
+        self.assertEqual(plain.returncode, 0, plain.stderr)
+        self.assertEqual(assisted.returncode, 0, assisted.stderr)
+        self.assertEqual(plain.stdout, assisted.stdout)
+        w, h, a = load(os.path.join(plain_dir, "frame-000120.png"))
+        _, _, b = load(os.path.join(assist_dir, "frame-000120.png"))
+        differ = [(i // 3 % w, i // 3 // w) for i in range(0, 3 * w * h, 3) if a[i:i + 3] != b[i:i + 3]]
+        self.assertGreater(len(differ), 5000)
+        # Nothing changes on the instruments' side, left of the aircraft.
+        self.assertFalse([p for p in differ if p[0] < 230], differ[:5])
+
     def test_bad_options_stop_with_status_2_and_say_why(self):
         out = os.path.join(self.dir, "pictures")
         cases = [
@@ -140,6 +158,7 @@ class PngFrames(unittest.TestCase):
             (["--png", out, "SCRIPT", "SCRIPT"], "one flight script"),
             (["--png", out], "script"),
             (["--png"], "--png"),
+            (["--assist", "SCRIPT"], "--png"),
         ]
         for args, named in cases:
             with self.subTest(args=args):

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "flight/limits.h"
 #include "flight/plane.h"
@@ -13,6 +14,18 @@ namespace {
 
 constexpr double WINDOW_WIDTH = 960;
 enum Line { RUNWAY, SINK, PITCH, SPEED, LIFT_OFF };
+
+// The panel's line of a kind, found by how it begins: some lines come and go.
+AssistLine line_of(const Plane& p, Line kind) {
+    static const std::vector<std::vector<std::string>> starts = {
+        {"Runway", "No runway"}, {"Sink rate"}, {"Pitch", "Tail strike"}, {"Speed"}, {"Lift-off"}};
+    const AssistLines lines = assist_lines(p);
+    for (std::size_t n = 0; n < lines.count; ++n)
+        for (const std::string& start : starts[kind])
+            if (lines.lines[n].text.starts_with(start)) return lines.lines[n];
+    ADD_FAILURE() << "no line of kind " << kind;
+    return {};
+}
 
 TEST(Assist, RunwayUnderOrAhead) {
     struct Case {
@@ -30,7 +43,7 @@ TEST(Assist, RunwayUnderOrAhead) {
     for (const auto& c : cases) {
         Plane p(WINDOW_WIDTH);
         p.position = c.position;
-        EXPECT_EQ(assist_lines(p)[RUNWAY].text, c.text);
+        EXPECT_EQ(line_of(p, RUNWAY).text, c.text);
     }
 }
 
@@ -59,10 +72,9 @@ TEST(Assist, WarningsNearAndPastTheLimits) {
         p.vertical_speed = c.vertical_speed;
         p.pitch = c.pitch;
         p.horizontal_speed = c.horizontal_speed;
-        const auto lines = assist_lines(p);
-        EXPECT_EQ(lines[SINK].warning, c.sink);
-        EXPECT_EQ(lines[PITCH].warning, c.pitch_warning);
-        EXPECT_EQ(lines[SPEED].warning, c.speed);
+        EXPECT_EQ(line_of(p, SINK).warning, c.sink);
+        EXPECT_EQ(line_of(p, PITCH).warning, c.pitch_warning);
+        EXPECT_EQ(line_of(p, SPEED).warning, c.speed);
     }
 }
 
@@ -72,14 +84,13 @@ TEST(Assist, LimitsShownAreTheRules) {
     p.flap_deflection = 20;
     p.thrust_level = 1;
     p.vertical_speed = -3;
-    const auto lines = assist_lines(p);
-    EXPECT_EQ(lines[SINK].text, "Sink rate: 3.0 m/s, limit 6.8");  // empty tank
-    EXPECT_EQ(lines[PITCH].text, "Pitch: 0.0\u00b0, tail strike above 7.5\u00b0");
-    EXPECT_EQ(lines[SPEED].text, "Speed: 3.0 m/s, limit 313.1");
-    EXPECT_EQ(lines[LIFT_OFF].text,
+    EXPECT_EQ(line_of(p, SINK).text, "Sink rate: 3.0 m/s, limit 6.8");  // empty tank
+    EXPECT_EQ(line_of(p, PITCH).text, "Pitch: 0.0\u00b0, tail strike above 7.5\u00b0");
+    EXPECT_EQ(line_of(p, SPEED).text, "Speed: 3.0 m/s, limit 313.1");
+    EXPECT_EQ(line_of(p, LIFT_OFF).text,
               "Lift-off: " + format_fixed(*lift_off_speed(p, 7.5), 1) + " m/s at 7.5\u00b0 (flaps 20\u00b0)");
     p.altitude = 1500;
-    EXPECT_EQ(assist_lines(p)[PITCH].text, "Tail strike: pitch above 7.5\u00b0 on the ground");
+    EXPECT_EQ(line_of(p, PITCH).text, "Tail strike: pitch above 7.5\u00b0 on the ground");
 }
 
 }  // namespace

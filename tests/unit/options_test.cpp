@@ -27,6 +27,7 @@ TEST(GameOptions, Accepted) {
     const std::vector<Accepted> cases = {
         {{}, false, false, std::nullopt},
         {{"--help"}, true, false, std::nullopt},
+        {{"-h"}, true, false, std::nullopt},
         {{"--version"}, false, true, std::nullopt},
         {{"--seed", "0"}, false, false, 0},
         {{"--seed=42"}, false, false, 42},
@@ -59,7 +60,7 @@ struct Refused {
 TEST(GameOptions, RefusedWithOneLine) {
     const std::vector<Refused> cases = {
         {{"--fly"}, "unknown option \"--fly\""},
-        {{"-h"}, "unknown option \"-h\""},
+        {{"-x"}, "unknown option \"-x\""},
         {{"--fly=\x1b[2J"}, "unknown option \"--fly=\\x1b[2J\""},
         {{"map.flight"}, "unexpected argument \"map.flight\""},
         {{"--seed"}, "--seed needs a value"},

@@ -27,8 +27,8 @@ at_least() { awk "BEGIN { exit !($1 >= $2) }"; }
 middle_white() { white "$1" 380 340 580 380; }
 # The help panel fills the middle of a 960x720 window.
 help_white() { white "$1" 130 60 830 660; }
-# The assist panel lies under the flight indicators panel.
-assist_white() { white "$1" 0 365 480 520; }
+# The assist panel lies at the right, under the objectives panel, clear of the aircraft.
+assist_white() { white "$1" 460 125 920 330; }
 
 # Pauses for PAUSE_S seconds: the frame must not change meanwhile and must
 # show the pause line; $1 names the moment.
@@ -167,7 +167,7 @@ if start_game --seed 13; then
     if [ "$on" -gt $((off + 1500)) ] && [ "$again" -lt $((off + 300)) ]; then
         pass "F2 shows the assist panel and hides it (white pixels: $off, $on, $again)"
     else
-        fail "F2" "white pixels under the indicators panel: $off off, $on on, $again off again"
+        fail "F2" "white pixels where the assist panel stands: $off off, $on on, $again off again"
     fi
     kill -TERM "$GAME_PID"
     wait_for_exit 5
@@ -179,7 +179,7 @@ if start_game --assist --seed 13; then
     sleep 0.5
     screenshot "$WORK/assist-option.png"
     shown=$(assist_white "$WORK/assist-option.png")
-    similar=$(same "$WORK/assist-option.png" "$WORK/assist-on.png" 0 365 480 520)
+    similar=$(same "$WORK/assist-option.png" "$WORK/assist-on.png" 460 125 920 330)
     if at_least "$similar" 0.97; then pass "--assist starts with the assist panel ($shown white pixels, share like F2's: $similar)"
     else fail "--assist" "$shown white pixels, share like F2's panel: $similar"; fi
     kill -TERM "$GAME_PID"

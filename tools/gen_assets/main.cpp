@@ -42,13 +42,13 @@ bool save_cloud_sheet(const std::string& path) {
 }
 
 constexpr const char* kUsage =
-    "usage: flightsim-gen-assets OUTDIR | --icon FILE | --cloud-sheet FILE | --help | --version";
+    "usage: flightsim-gen-assets OUTDIR | --icon FILE | --cloud-sheet FILE | -h | --help | --version";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string first = argc > 1 ? argv[1] : "";
-  if (argc == 2 && first == "--help") {
+  if (argc == 2 && (first == "--help" || first == "-h")) {
     std::printf("%s\n\nDraws the game's seven pictures into the folder OUTDIR, or with --icon\n"
                 "the application icon into FILE (a PNG), or with --cloud-sheet the cloud's\n"
                 "sixteen stretches as the game makes them, side by side, into FILE (a PNG).\n"

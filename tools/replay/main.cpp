@@ -215,6 +215,7 @@ int replay(const ReplayOptions& options) {
             throw ScriptFailure(message);
         }
     }
+    game->assist = options.assist;
 
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);

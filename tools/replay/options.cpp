@@ -6,8 +6,8 @@
 #include "game/command_line.h"
 
 const char* const REPLAY_USAGE =
-    "usage: flightsim-replay [--summary] [--png DIR] [--every N] [--size WxH] [--ghost FILE] SCRIPT\n"
-    "       flightsim-replay --airports | --limits | --help | --version";
+    "usage: flightsim-replay [--summary] [--png DIR [--assist] [--ghost FILE]] [--every N] [--size WxH] SCRIPT\n"
+    "       flightsim-replay --airports | --limits | -h | --help | --version";
 
 namespace {
 
@@ -21,6 +21,8 @@ constexpr const char* OPTIONS_HELP =
     "  --summary      print an account of the flight instead of the CSV: take-off,\n"
     "                 highest altitude and speed, objectives, touchdowns, the end and its cause\n"
     "  --png DIR      also render frames into DIR/frame-NNNNNN.png (DIR is made when missing)\n"
+    "  --assist       with --png: draw the flight assist and its landing aids, as F2\n"
+    "                 shows them in the game\n"
     "  --every N      with --png: every N-th frame (default 1), and always the last\n"
     "  --ghost FILE   with --png: draw the flight script FILE as a translucent aircraft\n"
     "                 where it was at the same time since its start\n"
@@ -30,7 +32,7 @@ constexpr const char* OPTIONS_HELP =
     "                 in metres; the number is the rows' airport column) and exit\n"
     "  --limits       print the crash rules' limits as CSV (tail_strike_pitch in degrees,\n"
     "                 critical_crash_energy in J, mass_aircraft in kg without fuel) and exit\n"
-    "  --help         print this help and exit\n"
+    "  -h, --help     print this help and exit\n"
     "  --version      print the version and exit\n";
 
 constexpr const char* KEYS_HELP =
@@ -57,7 +59,7 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
     while (next_argument(line)) {
         const std::string_view arg = line.arg;
 
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             no_option_value(line);
             options.help = true;
         } else if (arg == "--version") {
@@ -66,6 +68,9 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
         } else if (arg == "--airports") {
             no_option_value(line);
             options.airports = true;
+        } else if (arg == "--assist") {
+            no_option_value(line);
+            options.assist = true;
         } else if (arg == "--limits") {
             no_option_value(line);
             options.limits = true;
@@ -108,6 +113,7 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
     options.script = *script;
     if (every_given && !options.png_dir) throw UsageError("--every needs --png");
     if (options.ghost && !options.png_dir) throw UsageError("--ghost needs --png");
+    if (options.assist && !options.png_dir) throw UsageError("--assist needs --png");
     return options;
 }
 

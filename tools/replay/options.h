@@ -13,6 +13,7 @@ struct ReplayOptions {
     bool airports = false;            // print the airports' runways instead of flying
     bool limits = false;              // print the crash rules' limits instead of flying
     bool summary = false;             // an account of the flight instead of the CSV
+    bool assist = false;              // the pictures show the flight assist (as F2 in the game)
     std::string script;               // a path, or - for standard input
     std::optional<std::string> png_dir;
     long every = 1;                   // every N-th frame, and the last

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "game/end_cause.h"
 #include "world/world.h"
 
 namespace {
@@ -23,49 +24,16 @@ std::string runway_of(int airport) {
     return "on the runway of airport " + std::to_string(airport);
 }
 
-// The end's cause in plain words, with the rule's quantity, its limit and the margin.
-std::string crash_causes(const Plane& plane) {
+// The end's cause in the end screen's words, one "cause:" line for each.
+std::string causes(const Plane& plane, GameEnd end) {
     std::string out;
-    const auto& crashes = plane.last_step.crashes;
-    if (const auto& cause = crashes[static_cast<std::size_t>(CrashRule::hard_landing)]) {
-        const double sink = -*plane.last_step.contact_vertical_speed;
-        const double limit = plane.hard_landing_sink_rate();
-        say(out,
-            "  cause: hard landing: sinking at %.3f m/s on touchdown, the limit at this mass is %.3f m/s "
-            "(%.3f m/s too fast; energy %.0f J against %.0f J)\n",
-            sink, limit, sink - limit, cause->value, cause->limit);
+    std::string text = end_cause(plane, end, 3, true);
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t to = std::min(text.find('\n', from), text.size());
+        out += "  cause: " + text.substr(from, to - from) + "\n";
+        from = to + 1;
     }
-    if (const auto& cause = crashes[static_cast<std::size_t>(CrashRule::tail_strike)])
-        say(out, "  cause: tail strike: pitch %.3f degrees on the ground, the limit is %.3f degrees (%.3f degrees over)\n",
-            cause->value, cause->limit, cause->value - cause->limit);
-    if (const auto& cause = crashes[static_cast<std::size_t>(CrashRule::overspeed)])
-        say(out, "  cause: overspeed: %.3f m/s, the limit is %.3f m/s (%.3f m/s over)\n", cause->value, cause->limit,
-            cause->value - cause->limit);
-    return out;
-}
-
-// The runway end nearest to a position outside every runway, as the runway
-// query sees it (by the position's magnitude).
-std::string outside_runway(const Plane& plane) {
-    const double p = std::abs(plane.position);
-    std::size_t nearest = 0;
-    double distance = INFINITY;
-    bool before_start = false;
-    for (std::size_t i = 0; i < AIRPORTS.size(); ++i) {
-        const double start = AIRPORTS[i];
-        const double end = start + RUNWAY_LENGTH;
-        const double d = p < start ? start - p : p - end;
-        if (d < distance) {
-            distance = d;
-            nearest = i;
-            before_start = p < start;
-        }
-    }
-    std::string out;
-    say(out, "  cause: on the ground at position %.3f m, %.3f m %s the runway of airport %zu (%.0f to %.0f m)%s\n",
-        plane.position, distance, before_start ? "before the start of" : "past the end of", nearest + 1,
-        AIRPORTS[nearest], AIRPORTS[nearest] + RUNWAY_LENGTH,
-        plane.position < 0 ? ", measured from 0 either way" : "");
     return out;
 }
 
@@ -135,11 +103,11 @@ std::string summary_text(const FlightSummary& s, const Plane& plane, const Objec
     switch (s.end) {
         case GameEnd::crashed:
             say(out, "end: frame %ld, the aircraft crashed\n", s.frames);
-            out += crash_causes(plane);
+            out += causes(plane, s.end);
             break;
         case GameEnd::outside_runway:
             say(out, "end: frame %ld, the aircraft landed outside of a runway\n", s.frames);
-            out += outside_runway(plane);
+            out += causes(plane, s.end);
             break;
         case GameEnd::success:
             say(out, "end: frame %ld, success: %s\n", s.frames,

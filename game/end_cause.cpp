@@ -1,0 +1,67 @@
+#include "game/end_cause.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "flight/plane.h"
+#include "game/number_format.h"
+#include "world/world.h"
+
+namespace {
+
+std::string crash_causes(const Plane& plane, int decimals, bool details) {
+    const auto number = [decimals](double value) { return format_fixed(value, decimals); };
+    std::string out;
+    const auto line = [&out](const std::string& text) { out += (out.empty() ? "" : "\n") + text; };
+    const auto& crashes = plane.last_step.crashes;
+    if (const auto& cause = crashes[static_cast<std::size_t>(CrashRule::hard_landing)]) {
+        const double sink = -plane.last_step.contact_vertical_speed.value_or(0);
+        const double limit = plane.hard_landing_sink_rate();
+        line("hard landing: sinking at " + number(sink) + " m/s on touchdown, the limit at this mass is " +
+             number(limit) + " m/s (" + number(sink - limit) + " m/s too fast" +
+             (details ? "; energy " + format_fixed(cause->value, 0) + " J against " + format_fixed(cause->limit, 0) + " J"
+                      : std::string()) +
+             ")");
+    }
+    if (const auto& cause = crashes[static_cast<std::size_t>(CrashRule::tail_strike)])
+        line("tail strike: pitch " + number(cause->value) + " degrees on the ground, the limit is " +
+             number(cause->limit) + " degrees (" + number(cause->value - cause->limit) + " degrees over)");
+    if (const auto& cause = crashes[static_cast<std::size_t>(CrashRule::overspeed)])
+        line("overspeed: " + number(cause->value) + " m/s, the limit is " + number(cause->limit) + " m/s (" +
+             number(cause->value - cause->limit) + " m/s over)");
+    return out;
+}
+
+// The runway end nearest to a position outside every runway, as the runway
+// query sees it (by the position's magnitude).
+std::string outside_runway(const Plane& plane, int decimals, bool details) {
+    const double p = std::abs(plane.position);
+    std::size_t nearest = 0;
+    double distance = INFINITY;
+    bool before_start = false;
+    for (std::size_t i = 0; i < AIRPORTS.size(); ++i) {
+        const double start = AIRPORTS[i];
+        const double end = start + RUNWAY_LENGTH;
+        const double d = p < start ? start - p : p - end;
+        if (d < distance) {
+            distance = d;
+            nearest = i;
+            before_start = p < start;
+        }
+    }
+    return "on the ground at position " + format_fixed(plane.position, decimals) + " m, " +
+           format_fixed(distance, decimals) + " m " + (before_start ? "before the start of" : "past the end of") +
+           " the runway of airport " + std::to_string(nearest + 1) + " (" + format_fixed(AIRPORTS[nearest], 0) +
+           " to " + format_fixed(AIRPORTS[nearest] + RUNWAY_LENGTH, 0) + " m)" +
+           (details && plane.position < 0 ? ", measured from 0 either way" : "");
+}
+
+}  // namespace
+
+std::string end_cause(const Plane& plane, GameEnd end, int decimals, bool details) {
+    switch (end) {
+        case GameEnd::crashed: return crash_causes(plane, decimals, details);
+        case GameEnd::outside_runway: return outside_runway(plane, decimals, details);
+        default: return {};
+    }
+}

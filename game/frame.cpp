@@ -14,6 +14,7 @@
 #include "render/image.h"
 #include "render/layers_draw.h"
 #include "render/scenery.h"
+#include "sound/sound_link.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ void draw_scene_and_aircraft(Game& game, const ShadowCaster& shadow, const SDL_R
 // Runs the end screen for the first end the game meets; false on a close request.
 bool end_game(Game& game, GameEnd why, const char* message, bool gameover) {
     if (game.run) game.end = why;
+    if (game.run && game.sound) send_frame(*game.sound, hear_end(game.sound_cues, why));
     return endScreen(game, message, gameover);
 }
 
@@ -135,6 +137,7 @@ FrameResult updateScreen(Game& game) {
     plane.update_physics(game.dt);
     plane.y = aircraft_screen_y(game.view, plane.altitude);
     shadow.crashed = plane.crashed;
+    if (game.sound) send_frame(*game.sound, hear_frame(game.sound_cues, plane, game.dt));
 
     // The indicators' background goes down with the scene, unless an end
     // screen is drawn between the aircraft and the panels.

@@ -7,6 +7,7 @@
 #include "flight/plane.h"
 #include "game/objectives.h"
 #include "game/overlays.h"
+#include "game/sound_cues.h"
 #include "game/text.h"
 #include "render/band_pool.h"
 #include "render/canvas.h"
@@ -18,6 +19,7 @@
 #include "world/view.h"
 
 struct SDL_Window;
+struct SoundLink;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -95,6 +97,10 @@ struct Game {
     bool run = true;
     double positional_change = 0;
     GameEnd end = GameEnd::none;  // how the game ended, once it has
+
+    // Where the frames' sound goes, when it is heard (a device, a WAV file).
+    SoundLink* sound = nullptr;
+    SoundCues sound_cues;
 };
 
 const SpriteHandle& cloud_picture(const Game& game, const Cloud& cloud);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "game/asset_dir.h"
+#include "game/audio_device.h"
 #include "game/flight_recorder.h"
 #include "game/frame.h"
 #include "game/frame_limiter.h"
@@ -39,6 +40,7 @@ void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder) {
         const int dt_ms = limiter.tick();
         const Requests asked = poll_input(pads, events);
         if (asked.assist) game.assist = !game.assist;
+        if (asked.mute && game.sound) toggle_mute(*game.sound);
         const HeldKeys keys = read_held_keys(pads);
         const FrameResult result = run_frame(game, dt_ms, keys, events);
         if (recorder) record_game_frame(*recorder, dt_ms, keys, events);
@@ -47,7 +49,9 @@ void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder) {
         // A pause falls between two frames: no frame runs while it lasts,
         // and the first one after it does not count the paused time.
         if (game.run && (asked.pause || asked.help)) {
+            if (game.sound) pause_sound(*game.sound, true);
             if (!hold_paused(game, pads, asked.help && !asked.pause, events)) break;
+            if (game.sound) pause_sound(*game.sound, false);
             limiter.restart();
         }
     }
@@ -55,6 +59,7 @@ void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder) {
 
 int play(const GameOptions& options, const std::optional<FlightScript>& script) {
     auto game = std::make_unique<Game>();
+    auto audio = std::make_unique<AudioDevice>();
     FlightRecorder recorder;
     try {
         // Before anything else, so an unwritable path is said at once.
@@ -71,6 +76,7 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script) 
         FrameLimiter limiter(FPS);
         finish_start_up(*game);
         game->assist = options.assist;
+        if (open_audio(*audio, options.volume, options.mute)) game->sound = &audio->link;
         if (script) {
             // As in flightsim-replay: a scripted target replaces the drawn one.
             if (script->target) game->objectives = make_objectives(*script->target);
@@ -86,10 +92,12 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script) 
     } catch (const std::exception& error) {
         std::fprintf(stderr, "flightsim: %s\n", error.what());
         keep_flown_frames(recorder);
+        audio.reset();
         game.reset();
         shut_down_graphics();
         return 1;
     }
+    audio.reset();
     game.reset();
     shut_down_graphics();
     return 0;

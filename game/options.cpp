@@ -5,7 +5,7 @@
 #include "game/help_text.h"
 #include "game/command_line.h"
 
-const char* const GAME_USAGE = "usage: flightsim [--record FILE | --play FILE] [--seed N] [--assist] [--help] [--version]";
+const char* const GAME_USAGE = "usage: flightsim [--record FILE | --play FILE] [--seed N] [--assist] [--mute] [--volume N] [--help] [--version]";
 
 namespace {
 
@@ -19,8 +19,12 @@ constexpr const char* OPTIONS_HELP =
     "  --seed N       seed the random source (clouds, target altitude) with N,\n"
     "                 0 to 18446744073709551615; by default a fresh seed each run\n"
     "  --assist       show the flight-assist panel from the start (F2 toggles it)\n"
+    "  --mute         start with the sound off (M turns it on and off)\n"
+    "  --volume N     the sound's level, 0 to 100 (default 100)\n"
     "  --help         print this help and exit\n"
     "  --version      print the version and exit\n";
+
+constexpr std::uint64_t MAX_VOLUME = 100;
 
 constexpr const char* END_SCREEN_HELP =
     "On the end screen any mouse button ends the game; closing the window ends it at once.\n";
@@ -47,6 +51,7 @@ std::optional<std::uint64_t> whole_number(std::string_view text) {
 
 GameOptions parse_game_options(int argc, const char* const* argv) {
     GameOptions options;
+    bool volume_given = false;
     CommandLine line = command_line(argc, argv);
     while (next_argument(line)) {
         const std::string_view arg = line.arg;
@@ -60,6 +65,17 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
         } else if (arg == "--assist") {
             no_option_value(line);
             options.assist = true;
+        } else if (arg == "--mute") {
+            no_option_value(line);
+            options.mute = true;
+        } else if (arg == "--volume") {
+            if (volume_given) throw UsageError("--volume given twice");
+            volume_given = true;
+            const std::string_view text = option_value(line);
+            const auto volume = whole_number(text);
+            if (!volume || *volume > MAX_VOLUME)
+                throw UsageError("--volume must be a whole number from 0 to 100: " + quoted_argument(text));
+            options.volume = static_cast<int>(*volume);
         } else if (arg == "--seed") {
             if (options.seed) throw UsageError("--seed given twice");
             const std::string_view text = option_value(line);

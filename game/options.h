@@ -14,6 +14,8 @@ struct GameOptions {
     std::optional<std::uint64_t> seed;  // the random source's seed; fresh when absent
     std::optional<std::string> record;  // write the flight to this flight script
     std::optional<std::string> play;    // fly this flight script instead of the keys
+    bool mute = false;                  // start with the sound off (M turns it on)
+    int volume = 100;                   // the sound's level, 0 to 100
 };
 
 // Reads the arguments after the program name. Throws UsageError.

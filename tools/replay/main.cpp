@@ -18,6 +18,7 @@
 #include "game/game_state.h"
 #include "game/printable.h"
 #include "game/startup.h"
+#include "sound/sound_track.h"
 #include "tools/replay/airports.h"
 #include "tools/replay/options.h"
 #include "tools/replay/summary.h"
@@ -196,6 +197,12 @@ int replay(const ReplayOptions& options) {
     // A scripted target replaces the drawn one; the draw still happens, so a
     // seeded flight's clouds do not depend on whether a target is given.
     if (settings.target) game->objectives = make_objectives(*settings.target);
+    std::unique_ptr<SoundTrack> track;
+    if (options.wav) {
+        track = std::make_unique<SoundTrack>();
+        open_wav(track->wav, *options.wav);
+        game->sound = &track->link;
+    }
 
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
@@ -215,6 +222,7 @@ int replay(const ReplayOptions& options) {
         for (const WindowSize& resize : source.resizes) events.push_back({WindowEvent::Kind::resize, resize.w, resize.h});
         for (std::int64_t n = 0; n < run.frames && running; ++n) {
             running = run_frame(*game, run.dt_ms, run.keys, events) == FrameResult::running;
+            if (track) track_frame(*track, run.dt_ms);
             events.clear();
             if (options.summary) {
                 observe_frame(summary, game->frame, game->dt, *game->plane, game->objectives, game->end);
@@ -231,6 +239,7 @@ int replay(const ReplayOptions& options) {
     if (options.png_dir && running && game->frame > 0 && game->frame % options.every != 0) save_frame(*game, png_dir);
     if (options.summary) out.write(summary_text(summary, *game->plane, game->objectives));
     out.finish();
+    if (track) finish_track(*track, game->end != GameEnd::none);
     return 0;
 }
 

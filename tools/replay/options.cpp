@@ -6,7 +6,7 @@
 #include "game/command_line.h"
 
 const char* const REPLAY_USAGE =
-    "usage: flightsim-replay [--summary] [--png DIR] [--every N] [--size WxH] SCRIPT\n"
+    "usage: flightsim-replay [--summary] [--png DIR] [--every N] [--size WxH] [--wav FILE] SCRIPT\n"
     "       flightsim-replay --airports | --help | --version";
 
 namespace {
@@ -24,6 +24,8 @@ constexpr const char* OPTIONS_HELP =
     "  --every N      with --png: every N-th frame (default 1), and always the last\n"
     "  --size WxH     the window size frames are drawn at; wins over the script's\n"
     "                 `window` statement (default: the script's, else 960x720)\n"
+    "  --wav FILE     also render the flight's sound into FILE: a WAV file, PCM 16-bit\n"
+    "                 stereo at 48000 Hz, the game's own sound of these frames\n"
     "  --airports     print the airports' runways as CSV (airport,runway_start,runway_end,\n"
     "                 in metres; the number is the rows' airport column) and exit\n"
     "  --help         print this help and exit\n"
@@ -69,6 +71,10 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
             const std::string_view dir = option_value(line);
             if (dir.empty()) throw UsageError("--png needs a folder");
             options.png_dir = std::string(dir);
+        } else if (arg == "--wav") {
+            const std::string_view file = option_value(line);
+            if (file.empty()) throw UsageError("--wav needs a file name");
+            options.wav = std::string(file);
         } else if (arg == "--every") {
             options.every = positive_number(option_value(line), MAX_EVERY, "--every");
             every_given = true;

@@ -16,6 +16,7 @@ struct ReplayOptions {
     std::optional<std::string> png_dir;
     long every = 1;                   // every N-th frame, and the last
     std::optional<WindowSize> size;   // wins over the script's `window`
+    std::optional<std::string> wav;   // also render the flight's sound into this WAV file
 };
 
 // The window size of a replay when neither --size nor the script gives one.

@@ -21,7 +21,7 @@ struct Synth {
 
 // How long the output takes to fade fully in or out (s): a pause is silent
 // within this time, and nothing starts or stops with a click.
-inline constexpr float MASTER_FADE_S = 0.03f;
+inline constexpr float MASTER_FADE_S = 0.02f;
 
 // A new frame: its continuous levels replace the last ones, its one-shots start.
 void take_frame(Synth& synth, const SoundFrame& frame);

@@ -17,10 +17,10 @@ constexpr float ENGINE_PAN = 0.35f;
 constexpr float WHINE_GAIN = 0.055f;
 constexpr float ROAR_GAIN = 0.24f;
 constexpr float DRONE_GAIN = 0.16f;
-constexpr float REVERSE_ROAR_BOOST = 0.9f;
+constexpr float REVERSE_ROAR_BOOST = 0.6f;
 
 constexpr float AIRFLOW_GAIN = 0.30f;
-constexpr float RUMBLE_GAIN = 0.55f;
+constexpr float RUMBLE_GAIN = 0.40f;
 constexpr float SQUEAL_GAIN = 0.05f;
 constexpr float SQUEAL_HZ = 2350;
 constexpr float CHIRP_GAIN = 0.45f;

@@ -185,6 +185,12 @@ int replay(const ReplayOptions& options) {
 
     std::string png_dir;
     if (options.png_dir) png_dir = prepare_png_dir(*options.png_dir);
+    // Opened before the folder changes to the images', as its name was meant.
+    std::unique_ptr<SoundTrack> track;
+    if (options.wav) {
+        track = std::make_unique<SoundTrack>();
+        open_wav(track->wav, std::filesystem::absolute(*options.wav).string());
+    }
 
     const WindowSize size = options.size ? *options.size : settings.window ? *settings.window : DEFAULT_REPLAY_SIZE;
     StartOptions start;
@@ -197,12 +203,7 @@ int replay(const ReplayOptions& options) {
     // A scripted target replaces the drawn one; the draw still happens, so a
     // seeded flight's clouds do not depend on whether a target is given.
     if (settings.target) game->objectives = make_objectives(*settings.target);
-    std::unique_ptr<SoundTrack> track;
-    if (options.wav) {
-        track = std::make_unique<SoundTrack>();
-        open_wav(track->wav, *options.wav);
-        game->sound = &track->link;
-    }
+    if (track) game->sound = &track->link;
 
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);

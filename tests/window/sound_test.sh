@@ -26,6 +26,18 @@ PY
 }
 louder() { awk "BEGIN { exit !($1 > $2) }"; }
 
+# Waits up to $2 seconds for the stream's last half second to be louder
+# than $1 (a loaded machine may take long to start); prints its RMS.
+wait_louder() {
+    local rms step
+    for step in $(seq "$2"); do
+        sleep 1
+        rms=$(stream_rms "$SDL_DISKAUDIOFILE" 0.5)
+        louder "$rms" "$1" && break
+    done
+    echo "$rms"
+}
+
 start_xvfb
 export SDL_AUDIODRIVER=disk
 
@@ -33,18 +45,15 @@ export SDL_AUDIODRIVER=disk
 export SDL_DISKAUDIOFILE="$WORK/take-off.raw"
 if start_game; then
     timeout 5 xdotool keydown Up
-    sleep 3
+    heard=$(wait_louder 0.01 30)
     timeout 5 xdotool keyup Up
-    sleep 1
-    heard=$(stream_rms "$SDL_DISKAUDIOFILE" 1)
     if louder "$heard" 0.01; then pass "a take-off is heard (RMS $heard)"; else fail "a take-off is heard" "RMS $heard"; fi
     timeout 5 xdotool key p
     sleep 1.5
     paused=$(stream_rms "$SDL_DISKAUDIOFILE" 0.5)
     if [ "$paused" = "0.000000" ]; then pass "paused: silence"; else fail "paused: silence" "RMS $paused"; fi
     timeout 5 xdotool key p
-    sleep 1
-    resumed=$(stream_rms "$SDL_DISKAUDIOFILE" 0.5)
+    resumed=$(wait_louder 0.005 15)
     if louder "$resumed" 0.005; then pass "resumed: heard again"; else fail "resumed: heard again" "RMS $resumed"; fi
     timeout 5 xdotool key m
     sleep 1

@@ -105,4 +105,22 @@ else
 fi
 stop_game
 
+# 4. SDL's own choice of driver: sound, or (with no sound card, as here)
+# one line and nothing else, whatever the sound library would say.
+unset SDL_AUDIODRIVER
+if start_game; then
+    sleep 1
+    kill -TERM "$GAME_PID"
+    wait_for_exit 10
+    lines=$(wc -l <"$WORK/game.err")
+    if [ "$STATUS" = 0 ] && { [ "$lines" = 0 ] || { [ "$lines" = 1 ] && grep -q '^flightsim: no sound: .' "$WORK/game.err"; }; }; then
+        pass "the default driver: sound, or one line ($lines lines)"
+    else
+        fail "the default driver" "status ${STATUS:-none}, $lines lines: $(head -c 300 "$WORK/game.err")"
+    fi
+else
+    fail "the default driver" "no window: $(head -c 300 "$WORK/game.err")"
+fi
+stop_game
+
 finish

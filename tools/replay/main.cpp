@@ -21,6 +21,7 @@
 #include "sound/sound_track.h"
 #include "tools/replay/airports.h"
 #include "tools/replay/options.h"
+#include "tools/replay/rule_limits.h"
 #include "tools/replay/summary.h"
 
 namespace {
@@ -262,8 +263,8 @@ int main(int argc, char** argv) {
         std::puts("flightsim-replay " FLIGHTSIM_VERSION);
         return std::fflush(stdout) == 0 ? 0 : FAILURE_STATUS;
     }
-    if (options.airports) {
-        if (write_airports(stdout)) return 0;
+    if (options.airports || options.limits) {
+        if (options.airports ? write_airports(stdout) : write_rule_limits(stdout)) return 0;
         std::fprintf(stderr, "flightsim-replay: cannot write to standard output: %s\n", reason(errno).c_str());
         return FAILURE_STATUS;
     }

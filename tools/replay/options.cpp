@@ -7,7 +7,7 @@
 
 const char* const REPLAY_USAGE =
     "usage: flightsim-replay [--summary] [--png DIR] [--every N] [--size WxH] [--wav FILE] SCRIPT\n"
-    "       flightsim-replay --airports | --help | --version";
+    "       flightsim-replay --airports | --limits | --help | --version";
 
 namespace {
 
@@ -28,6 +28,8 @@ constexpr const char* OPTIONS_HELP =
     "                 stereo at 48000 Hz, the game's own sound of these frames\n"
     "  --airports     print the airports' runways as CSV (airport,runway_start,runway_end,\n"
     "                 in metres; the number is the rows' airport column) and exit\n"
+    "  --limits       print the crash rules' limits as CSV (tail_strike_pitch in degrees,\n"
+    "                 critical_crash_energy in J, mass_aircraft in kg without fuel) and exit\n"
     "  --help         print this help and exit\n"
     "  --version      print the version and exit\n";
 
@@ -64,6 +66,9 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
         } else if (arg == "--airports") {
             no_option_value(line);
             options.airports = true;
+        } else if (arg == "--limits") {
+            no_option_value(line);
+            options.limits = true;
         } else if (arg == "--summary") {
             no_option_value(line);
             options.summary = true;
@@ -93,8 +98,9 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
         }
     }
     if (options.help || options.version) return options;
-    if (options.airports) {
-        if (script) throw UsageError("--airports takes no flight script");
+    if (options.airports && options.limits) throw UsageError("--airports and --limits cannot be given together");
+    if (options.airports || options.limits) {
+        if (script) throw UsageError(std::string(options.airports ? "--airports" : "--limits") + " takes no flight script");
         return options;
     }
     if (!script) throw UsageError("no flight script given");

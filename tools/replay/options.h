@@ -11,6 +11,7 @@ struct ReplayOptions {
     bool help = false;
     bool version = false;
     bool airports = false;            // print the airports' runways instead of flying
+    bool limits = false;              // print the crash rules' limits instead of flying
     bool summary = false;             // an account of the flight instead of the CSV
     std::string script;               // a path, or - for standard input
     std::optional<std::string> png_dir;

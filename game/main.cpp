@@ -7,6 +7,7 @@
 
 #include "game/asset_dir.h"
 #include "game/audio_device.h"
+#include "game/display_errors.h"
 #include "game/flight_recorder.h"
 #include "game/frame.h"
 #include "game/frame_limiter.h"
@@ -15,6 +16,7 @@
 #include "game/options.h"
 #include "game/pause.h"
 #include "game/playback.h"
+#include "game/printable.h"
 #include "game/quit_signals.h"
 #include "game/startup.h"
 
@@ -30,6 +32,17 @@ void keep_flown_frames(FlightRecorder& recorder) {
     }
 }
 
+// With the display lost the game cannot go on: the frames recorded so far are the flight.
+void finish_after_lost_display(void* recorder) {
+    auto& flight = *static_cast<FlightRecorder*>(recorder);
+    if (!flight.file) return;
+    try {
+        finish_recording(flight, "the connection to the display was lost after frame " + std::to_string(flight.frames));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "flightsim: %s\n", error.what());
+    }
+}
+
 // The frame loop of a flight flown with the keys and gamepads, recorded when asked.
 void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder) {
     start_gamepads();
@@ -37,13 +50,17 @@ void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder) {
     std::vector<WindowEvent> events;
     events.reserve(8);
     while (game.run) {
-        const int dt_ms = limiter.tick();
+        const int dt_ms = flown_frame_ms(limiter.tick());
         const Requests asked = poll_input(pads, events);
+        if (display_gone()) events.push_back({WindowEvent::Kind::close});
         if (asked.assist) game.assist = !game.assist;
         if (asked.mute && game.sound) toggle_mute(*game.sound);
         const HeldKeys keys = read_held_keys(pads);
         const FrameResult result = run_frame(game, dt_ms, keys, events);
-        if (recorder) record_game_frame(*recorder, dt_ms, keys, events);
+        if (recorder) {
+            record_game_frame(*recorder, dt_ms, keys, events);
+            keep_recording_safe(*recorder, *game.plane, game.objectives, game.end);
+        }
         if (result == FrameResult::closed) break;
         events.clear();
         // A pause falls between two frames: no frame runs while it lasts,
@@ -63,7 +80,11 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script) 
     FlightRecorder recorder;
     try {
         // Before anything else, so an unwritable path is said at once.
-        if (options.record) start_recording(recorder, *options.record);
+        if (options.record)
+            for (const std::string& kept : start_recording(recorder, *options.record))
+                std::fprintf(stderr, "flightsim: an unfinished recording to \"%s\" is kept as \"%s\"\n",
+                             printable(*options.record).c_str(), printable(kept).c_str());
+        on_lost_display(finish_after_lost_display, &recorder);
         enter_asset_dir();
         StartOptions start;
         start.seed = script ? script->seed : options.seed;
@@ -107,6 +128,7 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script) 
 
 int main(int argc, char** argv) {
     catch_quit_signals();
+    catch_display_errors();
     // The command line is settled before SDL starts, so --help and a usage
     // error need no display.
     GameOptions options;

@@ -13,7 +13,8 @@ constexpr const char* OPTIONS_HELP =
     "Options:\n"
     "  --record FILE  write the flight to FILE as a flight script (seed, target,\n"
     "                 window size, frame times, held keys, resizes), to watch it\n"
-    "                 again with --play or replay it with flightsim-replay\n"
+    "                 again with --play or replay it with flightsim-replay; what a\n"
+    "                 killed game left is kept beside it as NAME.recovered-N.flight\n"
     "  --play FILE    fly the flight script FILE in the window at its recorded pace;\n"
     "                 the keys do nothing, closing the window ends it\n"
     "  --seed N       seed the random source (clouds, target altitude) with N,\n"
@@ -30,9 +31,10 @@ constexpr const char* END_SCREEN_HELP =
     "On the end screen any mouse button ends the game; closing the window ends it at once.\n";
 
 constexpr const char* STATUS_HELP =
-    "Exit status: 0 when the game ends or its window is closed, 1 on a failure\n"
-    "(a missing image, no desktop, a recording that cannot be written), 2 on a\n"
-    "bad command line or a --play script that cannot be read or has an error.\n";
+    "Exit status: 0 when the game ends or its window is closed (also by another\n"
+    "program, or when the display goes away), 1 on a failure (a missing image, no\n"
+    "desktop, a recording that cannot be written or that another game is writing),\n"
+    "2 on a bad command line or a --play script that cannot be read or has an error.\n";
 
 // A plain decimal number that fits 64 bits: no sign, no spaces.
 std::optional<std::uint64_t> whole_number(std::string_view text) {

@@ -81,7 +81,13 @@ void observe_frame(FlightSummary& s, long frame, double dt, const Plane& plane, 
     if (!s.fastest || speed > s.fastest->value) s.fastest = FlightMoment{frame, plane.position, speed};
     for (std::size_t n = 0; n < s.objective_frames.size(); ++n)
         if (objectives.met[n] && s.objective_frames[n] == 0) s.objective_frames[n] = frame;
-    if (s.altitude > 0 && plane.altitude == 0 && plane.last_step.contact_vertical_speed) {
+    // A step that starts on the ground can still sink into it far enough to
+    // break the gear (a long frame): the hard-landing rule fired, so it is a
+    // touchdown too.
+    const bool hard_landing =
+        plane.last_step.crashes[static_cast<std::size_t>(CrashRule::hard_landing)].has_value();
+    const bool landed = s.altitude > 0 && plane.altitude == 0;
+    if ((landed || hard_landing) && plane.last_step.contact_vertical_speed) {
         ++s.touchdown_count;
         if (s.touchdowns.size() < LISTED_TOUCHDOWNS)
             s.touchdowns.push_back({frame, plane.position, landed_on_airport(plane),

@@ -19,6 +19,7 @@
 #include "bench/options.h"
 #include "bench/recording_cost.h"
 #include "bench/window_run.h"
+#include "bench/sound_cost.h"
 #include "game/asset_dir.h"
 #include "game/frame.h"
 #include "game/game_state.h"
@@ -128,8 +129,11 @@ void fly_frame(Game& game, const HeldKeys& keys) {
 }
 
 // The planned flight, every frame drawn and timed.
-void fly_planned(const BenchOptions& options, Measurements& m) {
+void fly_planned(const BenchOptions& options, Measurements& m, AudioThread& audio) {
     const auto game = start(options);
+    // The sound is heard all along, as in the game.
+    game->sound = &audio.link;
+    start_audio_thread(audio);
     const FlightPlan plan = make_flight_plan();
     long far_frames = 0;
     while (!flight_done(*game, far_frames)) {
@@ -152,6 +156,7 @@ void fly_planned(const BenchOptions& options, Measurements& m) {
         costs_of(m, phase).add(cost, game->clouds.size());
         if (phase == Phase::far_flight) ++far_frames;
     }
+    stop_audio_thread(audio);
     m.planned_frames = game->frame;
     m.planned_end_position = game->plane->position;
     m.planned_end_altitude = game->plane->altitude;
@@ -343,12 +348,14 @@ int main(int argc, char** argv) {
             return 0;
         }
         Measurements m;
-        fly_planned(options, m);
+        AudioThread audio;
+        fly_planned(options, m, audio);
         fly_parked(options, m);
         fly_long(options, m);
         const Yardstick yard = measure_yardstick(options);
         report(options, m, yard, peak_rss_mb(), load_at_start);
         print_recording_cost(measure_recording_cost(options.width, options.height, SEED));
+        print_sound_cost(measure_mission_synthesis(FLIGHTSIM_MISSION), audio);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "flightsim-bench: %s\n", error.what());
         status = 1;

@@ -44,10 +44,10 @@ double Plane::lift_coefficient() const {
     const double clift_max = 0.317 * (3.702 + 0.159 * d - 0.00317 * d * d + 2.15e-05 * d * d * d) - 0.2;
     const double a = std::abs(angle_of_attack);
     double clift;
-    if (a < 15)
-        clift = (a / 15) * clift_max;
-    else if (a < 20)
-        clift = (1 - (a - 15) / 15) * clift_max;
+    if (a < STALL_ANGLE)
+        clift = (a / STALL_ANGLE) * clift_max;
+    else if (a < NO_LIFT_ANGLE)
+        clift = (1 - (a - STALL_ANGLE) / STALL_ANGLE) * clift_max;
     else
         clift = 0;  // stall
 

@@ -27,6 +27,11 @@ struct StepEvents {
     std::array<std::optional<CrashCause>, CRASH_RULES> crashes;  // by CrashRule
 };
 
+// Angle of attack (degrees, either sign) past which the lift falls away, and
+// past which it is gone.
+inline constexpr double STALL_ANGLE = 15;
+inline constexpr double NO_LIFT_ANGLE = 20;
+
 // The one aircraft of the game: state, controls, fixed parameters, fuel,
 // images and the crash flag, with the operations of its physics.
 // Angles are in degrees, everything else in SI units.

@@ -1,5 +1,7 @@
 #include "game/assist.h"
 
+#include <cmath>
+
 #include "flight/limits.h"
 #include "flight/plane.h"
 #include "game/landing_aids.h"
@@ -17,11 +19,8 @@ Warning against(double value, double near, double limit) {
 }
 
 AssistLine sink_line(const Plane& p) {
-    const double sink = -p.vertical_speed;
-    const double limit = crash_sink_rate(p);
-    const bool low = p.altitude < LOW_ALTITUDE;
-    return {"Sink rate: " + format_fixed(sink, 1) + " m/s, limit " + format_fixed(limit, 1),
-            low ? against(sink, NEAR_SINK_SHARE * limit, limit) : Warning::none};
+    return {"Sink rate: " + format_fixed(-p.vertical_speed, 1) + " m/s, limit " + format_fixed(crash_sink_rate(p), 1),
+            sink_warning(p)};
 }
 
 AssistLine pitch_line(const Plane& p) {
@@ -32,9 +31,8 @@ AssistLine pitch_line(const Plane& p) {
 }
 
 AssistLine speed_line(const Plane& p) {
-    const double speed = p.collinear_speed();
-    return {"Speed: " + format_fixed(speed, 1) + " m/s, limit " + format_fixed(p.max_speed, 1),
-            against(speed, NEAR_SPEED_SHARE * p.max_speed, p.max_speed)};
+    return {"Speed: " + format_fixed(p.collinear_speed(), 1) + " m/s, limit " + format_fixed(p.max_speed, 1),
+            speed_warning(p)};
 }
 
 AssistLine lift_off_line(const Plane& p) {
@@ -46,6 +44,20 @@ AssistLine lift_off_line(const Plane& p) {
 }
 
 }  // namespace
+
+Warning sink_warning(const Plane& p) {
+    if (p.altitude >= LOW_ALTITUDE) return Warning::none;
+    const double limit = crash_sink_rate(p);
+    return against(-p.vertical_speed, NEAR_SINK_SHARE * limit, limit);
+}
+
+Warning speed_warning(const Plane& p) {
+    return against(p.collinear_speed(), NEAR_SPEED_SHARE * p.max_speed, p.max_speed);
+}
+
+Warning stall_warning(const Plane& p) {
+    return against(std::abs(p.angle_of_attack), STALL_ANGLE - NEAR_STALL_DEGREES, STALL_ANGLE);
+}
 
 AssistLines assist_lines(const Plane& plane) {
     AssistLines shown;

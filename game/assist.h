@@ -36,6 +36,14 @@ inline constexpr double NEAR_SINK_SHARE = 0.75;
 inline constexpr double NEAR_PITCH_DEGREES = 1;
 // A speed from this share of the overspeed limit up is near it.
 inline constexpr double NEAR_SPEED_SHARE = 0.9;
+// An angle of attack within this many degrees of the stall angle is near it.
+inline constexpr double NEAR_STALL_DEGREES = 2;
+
+// The warnings, by the limits the rules apply; the panel colours its lines
+// by them and the sound sounds them.
+Warning sink_warning(const Plane& plane);   // only below LOW_ALTITUDE
+Warning speed_warning(const Plane& plane);
+Warning stall_warning(const Plane& plane);  // by the angle of attack's size
 
 // The panel's lines for the aircraft as it is: the runway (or the predicted
 // touchdown on it), where to descend, the stall, sink rate, pitch, speed,

@@ -18,6 +18,7 @@
 #include "render/image.h"
 #include "render/layers_draw.h"
 #include "render/scenery.h"
+#include "sound/sound_link.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ void draw_scene_and_aircraft(Game& game, const ShadowCaster& shadow, const SDL_R
 bool end_game(Game& game, GameEnd why, const char* message, bool gameover) {
     if (game.run) game.end = why;
     if (game.run && game.challenge) prepare_landing_report(game, why);
+    if (game.run && game.sound) send_frame(*game.sound, hear_end(game.sound_cues, why));
     return endScreen(game, message, gameover);
 }
 
@@ -144,6 +146,7 @@ FrameResult updateScreen(Game& game) {
     plane.y = aircraft_screen_y(game.view, plane.altitude);
     shadow.crashed = plane.crashed;
     if (game.challenge) observe_landing(game.landing, plane);
+    if (game.sound) send_frame(*game.sound, hear_frame(game.sound_cues, plane, game.dt));
 
     // The indicators' background goes down with the scene, unless an end
     // screen is drawn between the aircraft and the panels.

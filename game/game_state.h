@@ -13,6 +13,7 @@
 #include "game/objectives.h"
 #include "game/overlays.h"
 #include "game/present_way.h"
+#include "game/sound_cues.h"
 #include "game/text.h"
 #include "render/band_pool.h"
 #include "render/canvas.h"
@@ -25,6 +26,7 @@
 
 struct Challenge;
 struct SDL_Window;
+struct SoundLink;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
@@ -132,6 +134,9 @@ struct Game {
     SpriteHandle ghost_gear_up;
     bool can_retry = false;  // R on the end screen flies again (a flight flown with the keys)
     bool retry = false;      // R was pressed: the game loop starts a new flight
+    // Where the frames' sound goes, when it is heard (a device, a WAV file).
+    SoundLink* sound = nullptr;
+    SoundCues sound_cues;
 };
 
 const SpriteHandle& cloud_picture(const Game& game, const Cloud& cloud);

@@ -25,6 +25,7 @@ std::vector<std::string> controls_lines() {
         "  P, Pause       pause / resume",
         "  F1             help: controls and limits; the game waits",
         "  F2             flight-assist panel on / off",
+        "  M              sound off / on",
         "Gamepad:",
         "  left stick     pull: nose up, push: nose down",
         "  right trigger  thrust up (also right stick up)",

@@ -74,6 +74,7 @@ void handle_event(const SDL_Event& event, Gamepads& pads, std::vector<WindowEven
                 case SDLK_PAUSE: requests.pause = !requests.pause; break;
                 case SDLK_F1: requests.help = !requests.help; break;
                 case SDLK_F2: requests.assist = !requests.assist; break;
+                case SDLK_m: requests.mute = !requests.mute; break;
                 default: break;
             }
             break;

@@ -28,6 +28,7 @@ struct Requests {
     bool pause = false;   // P, Pause, Start
     bool help = false;    // F1, Back
     bool assist = false;  // F2
+    bool mute = false;    // M: sound off / on
 };
 
 // Takes every pending event: close requests and resizes are appended to

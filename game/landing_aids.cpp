@@ -63,7 +63,7 @@ double stall_angle(const Plane& plane) {
 Warning stall_warning(double angle_of_attack, double stall) {
     const double angle = std::abs(angle_of_attack);
     if (angle > stall) return Warning::past;
-    if (angle >= stall - STALL_WARNING_DEGREES) return Warning::near;
+    if (angle >= stall - NEAR_STALL_DEGREES) return Warning::near;
     return Warning::none;
 }
 

@@ -11,9 +11,6 @@ struct Plane;
 // descent planning, predicted touchdown and the ground roll. They only read
 // the aircraft.
 
-// A stall line turns amber this many degrees before the stall.
-inline constexpr double STALL_WARNING_DEGREES = 2;
-
 // The angle of attack (degrees, positive) at which the lift peaks for the
 // aircraft's present flaps and speed, found on the flight model's own lift
 // curve: past it the lift falls away.

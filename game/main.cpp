@@ -10,6 +10,7 @@
 #include "game/asset_dir.h"
 #include "game/challenge_start.h"
 #include "game/challenges.h"
+#include "game/audio_device.h"
 #include "game/display_errors.h"
 #include "game/flight_recorder.h"
 #include "game/frame.h"
@@ -129,6 +130,7 @@ void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder, FlightReco
         const Requests asked = poll_input(pads, events);
         if (display_gone()) events.push_back({WindowEvent::Kind::close});
         if (asked.assist) game.assist = !game.assist;
+        if (asked.mute && game.sound) toggle_mute(*game.sound);
         const HeldKeys keys = read_held_keys(pads);
         const FrameResult result = run_frame(game, dt_ms, keys, events);
         if (recorder) {
@@ -144,7 +146,9 @@ void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder, FlightReco
         // A pause falls between two frames: no frame runs while it lasts,
         // and the first one after it does not count the paused time.
         if (game.run && (asked.pause || asked.help)) {
+            if (game.sound) pause_sound(*game.sound, true);
             if (!hold_paused(game, pads, asked.help && !asked.pause, events)) break;
+            if (game.sound) pause_sound(*game.sound, false);
             limiter.restart();
         }
     }
@@ -154,6 +158,7 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script,
          const std::optional<FlightScript>& ghost) {
     auto game = std::make_unique<Game>();
     auto recorder = std::make_unique<FlightRecorder>();
+    auto audio = std::make_unique<AudioDevice>();
     try {
         // Before anything else, so an unwritable path is said at once.
         if (options.record) begin_recording(*recorder, *options.record);
@@ -174,6 +179,7 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script,
         const std::optional<std::string>& start_name = script ? script->start : options.challenge;
         const Challenge* challenge = start_name ? find_challenge(*start_name) : nullptr;
         if (ghost) game->ghost = ghost_track(*ghost);
+        if (open_audio(*audio, options.volume, options.mute)) game->sound = &audio->link;
         if (script) {
             // As in flightsim-replay: a scripted target replaces the drawn one.
             if (script->target) game->objectives = make_objectives(*script->target);
@@ -238,10 +244,12 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script,
     } catch (const std::exception& error) {
         std::fprintf(stderr, "flightsim: %s\n", error.what());
         keep_flown_frames(*recorder);
+        audio.reset();
         game.reset();
         shut_down_graphics();
         return 1;
     }
+    audio.reset();
     game.reset();
     shut_down_graphics();
     return 0;

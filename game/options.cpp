@@ -8,7 +8,7 @@
 
 const char* const GAME_USAGE =
     "usage: flightsim [--record FILE | --play FILE] [--seed N] [--assist] [--challenge NAME|list] "
-    "[--ghost FILE|best] [--no-save] [--scores [NAME]] [--present WAY] [--help] [--version]";
+    "[--ghost FILE|best] [--no-save] [--scores [NAME]] [--present WAY] [--mute] [--volume N] [-h | --help] [--version]";
 
 namespace {
 
@@ -36,8 +36,12 @@ constexpr const char* OPTIONS_HELP =
     "                 surface unless SDL's renderer draws on a GPU), surface (drawn\n"
     "                 straight into the window's pixels) or texture (uploaded into\n"
     "                 SDL's renderer)\n"
+    "  --mute         start with the sound off (M turns it on and off)\n"
+    "  --volume N     the sound's level, 0 to 100 (default 100)\n"
     "  -h, --help     print this help and exit\n"
     "  --version      print the version and exit\n";
+
+constexpr std::uint64_t MAX_VOLUME = 100;
 
 constexpr const char* END_SCREEN_HELP =
     "On the end screen R flies again (a new flight, a new target altitude; with\n"
@@ -67,6 +71,7 @@ std::optional<std::uint64_t> whole_number(std::string_view text) {
 
 GameOptions parse_game_options(int argc, const char* const* argv) {
     GameOptions options;
+    bool volume_given = false;
     CommandLine line = command_line(argc, argv);
     while (next_argument(line)) {
         const std::string_view arg = line.arg;
@@ -80,6 +85,17 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
         } else if (arg == "--assist") {
             no_option_value(line);
             options.assist = true;
+        } else if (arg == "--mute") {
+            no_option_value(line);
+            options.mute = true;
+        } else if (arg == "--volume") {
+            if (volume_given) throw UsageError("--volume given twice");
+            volume_given = true;
+            const std::string_view text = option_value(line);
+            const auto volume = whole_number(text);
+            if (!volume || *volume > MAX_VOLUME)
+                throw UsageError("--volume must be a whole number from 0 to 100: " + quoted_argument(text));
+            options.volume = static_cast<int>(*volume);
         } else if (arg == "--seed") {
             if (options.seed) throw UsageError("--seed given twice");
             const std::string_view text = option_value(line);

@@ -21,6 +21,8 @@ struct GameOptions {
     bool no_save = false;                  // keep no landing in the scores folder
     std::optional<std::string> ghost;      // a recording to fly against, or "best"
     PresentWay present = PresentWay::choose;  // how frames reach the window
+    bool mute = false;                  // start with the sound off (M turns it on)
+    int volume = 100;                   // the sound's level, 0 to 100
 };
 
 // Reads the arguments after the program name. Throws UsageError.

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/audio_device.h"
+#include "game/end_screen.h"
 #include "game/game_state.h"
 #include "game/input.h"
 #include "game/overlays.h"
@@ -63,6 +65,7 @@ bool hold_paused(Game& game, Gamepads& pads, bool for_help, std::vector<WindowEv
             }
         }
         if (asked.assist) game.assist = !game.assist;
+        if (asked.mute && game.sound) toggle_mute(*game.sound);
         if (asked.pause) paused = false;
         if (asked.help) {
             if (help && resume_with_help) paused = false;

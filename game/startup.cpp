@@ -200,6 +200,7 @@ void restart_flight(Game& game) {
     game.report_text.clear();
     game.report_score = 0;
     game.flown_ms = 0;
+    game.sound_cues = SoundCues{};
     finish_start_up(game);
 }
 

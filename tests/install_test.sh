@@ -38,7 +38,7 @@ status=$?
 check "the installed flightsim-replay draws from any folder" $? "status $status: $(cat "$work/replay.err")"
 
 # The installed game starts from any folder and ends on a close request (SIGTERM).
-(cd / && SDL_VIDEODRIVER=dummy exec "$prefix/bin/flightsim" >"$work/game.out" 2>"$work/game.err") &
+(cd / && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec "$prefix/bin/flightsim" >"$work/game.out" 2>"$work/game.err") &
 game=$!
 sleep 3
 kill -TERM "$game" 2>/dev/null

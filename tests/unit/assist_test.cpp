@@ -78,6 +78,38 @@ TEST(Assist, WarningsNearAndPastTheLimits) {
     }
 }
 
+// The stall warning, which the sound gives, by the lift curve's own stall angle.
+TEST(Assist, StallWarningNearAndPastTheStallAngle) {
+    const struct {
+        double angle_of_attack;
+        Warning warning;
+    } cases[] = {
+        {0, Warning::none},
+        {STALL_ANGLE - NEAR_STALL_DEGREES - 0.01, Warning::none},
+        {STALL_ANGLE - NEAR_STALL_DEGREES, Warning::near},
+        {STALL_ANGLE, Warning::near},
+        {STALL_ANGLE + 0.01, Warning::past},
+        {NO_LIFT_ANGLE + 30, Warning::past},
+        {-(STALL_ANGLE - 1), Warning::near},  // the lift curve takes the angle's size
+        {-(STALL_ANGLE + 1), Warning::past},
+    };
+    for (const auto& c : cases) {
+        Plane p(WINDOW_WIDTH);
+        p.angle_of_attack = c.angle_of_attack;
+        EXPECT_EQ(stall_warning(p), c.warning) << c.angle_of_attack;
+    }
+    // The stall angle is where the lift curve turns down.
+    Plane p(WINDOW_WIDTH);
+    p.horizontal_speed = 100;
+    p.angle_of_attack = STALL_ANGLE - 0.1;
+    const double below = p.lift_coefficient();
+    p.angle_of_attack = STALL_ANGLE;
+    const double at = p.lift_coefficient();
+    p.angle_of_attack = STALL_ANGLE + 0.1;
+    EXPECT_GT(at, below);
+    EXPECT_LT(p.lift_coefficient(), at);
+}
+
 TEST(Assist, LimitsShownAreTheRules) {
     Plane p(WINDOW_WIDTH);
     p.mass_fuel = 0;

@@ -88,11 +88,31 @@ TEST(GameOptions, RefusedWithOneLine) {
     }
 }
 
+TEST(GameOptions, SoundLevelAndMute) {
+    EXPECT_EQ(parse({}).volume, 100);
+    EXPECT_FALSE(parse({}).mute);
+    EXPECT_TRUE(parse({"--mute"}).mute);
+    EXPECT_EQ(parse({"--volume", "0"}).volume, 0);
+    EXPECT_EQ(parse({"--volume=37", "--mute"}).volume, 37);
+    EXPECT_EQ(parse({"--volume", "100"}).volume, 100);
+    for (const char* bad : {"101", "-1", "", "50%", "1e2", "99999999999999999999999"}) {
+        SCOPED_TRACE(bad);
+        try {
+            parse({"--volume", bad});
+            ADD_FAILURE() << "accepted";
+        } catch (const UsageError& error) {
+            EXPECT_EQ(std::string(error.what()), "--volume must be a whole number from 0 to 100: \"" + std::string(bad) + "\"");
+        }
+    }
+    EXPECT_THROW(parse({"--volume", "5", "--volume", "6"}), UsageError);
+    EXPECT_THROW(parse({"--mute=yes"}), UsageError);
+}
+
 TEST(GameOptions, HelpNamesEveryOptionAndTheFlyingKeys) {
     const std::string help = game_help();
     EXPECT_EQ(help.rfind(GAME_USAGE, 0), 0u);
     for (const char* word : {"--record FILE", "--play FILE", "--seed N", "--help", "--version", "Up / Down", "Left / Right", "W ", "S ", "D ",
-                             "Q / A", "Exit status"})
+                             "Q / A", "--mute", "--volume N", "M  ", "Exit status"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

@@ -5,6 +5,9 @@
 # The sourcing script sets GAME (the game's binary) first; it may define
 # release_keys to let go of the keys it holds.
 
+# No sound card here: SDL's dummy audio driver takes the game's sound.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 SHOT="python3 $HERE/shot.py"
 CAPTION="2D Flight simulator"

@@ -22,6 +22,7 @@
 #include "game/playback.h"
 #include "game/printable.h"
 #include "game/startup.h"
+#include "sound/sound_track.h"
 #include "tools/replay/airports.h"
 #include "tools/replay/options.h"
 #include "tools/replay/rule_limits.h"
@@ -190,6 +191,12 @@ int replay(const ReplayOptions& options) {
 
     std::string png_dir;
     if (options.png_dir) png_dir = prepare_png_dir(*options.png_dir);
+    // Opened before the folder changes to the images', as its name was meant.
+    std::unique_ptr<SoundTrack> track;
+    if (options.wav) {
+        track = std::make_unique<SoundTrack>();
+        open_wav(track->wav, std::filesystem::absolute(*options.wav).string());
+    }
 
     const WindowSize size = options.size ? *options.size : settings.window ? *settings.window : DEFAULT_REPLAY_SIZE;
     StartOptions start;
@@ -216,6 +223,7 @@ int replay(const ReplayOptions& options) {
         }
     }
     game->assist = options.assist;
+    if (track) game->sound = &track->link;
 
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
@@ -236,6 +244,7 @@ int replay(const ReplayOptions& options) {
         for (const WindowSize& resize : source.resizes) events.push_back({WindowEvent::Kind::resize, resize.w, resize.h});
         for (std::int64_t n = 0; n < run.frames && running; ++n) {
             running = run_frame(*game, run.dt_ms, run.keys, events) == FrameResult::running;
+            if (track) track_frame(*track, run.dt_ms);
             events.clear();
             if (options.summary) {
                 observe_frame(summary, game->frame, game->dt, *game->plane, game->objectives, game->end);
@@ -256,6 +265,7 @@ int replay(const ReplayOptions& options) {
         if (summary.frames > 0) out.write(landing_report_text(landing, *game->plane, game->end, settings.start));
     }
     out.finish();
+    if (track) finish_track(*track, game->end != GameEnd::none);
     return 0;
 }
 

@@ -6,7 +6,7 @@
 #include "game/command_line.h"
 
 const char* const REPLAY_USAGE =
-    "usage: flightsim-replay [--summary] [--png DIR [--assist] [--ghost FILE]] [--every N] [--size WxH] SCRIPT\n"
+    "usage: flightsim-replay [--summary] [--png DIR [--assist] [--ghost FILE]] [--every N] [--size WxH] [--wav FILE] SCRIPT\n"
     "       flightsim-replay --airports | --limits | -h | --help | --version";
 
 namespace {
@@ -28,6 +28,8 @@ constexpr const char* OPTIONS_HELP =
     "                 where it was at the same time since its start\n"
     "  --size WxH     the window size frames are drawn at; wins over the script's\n"
     "                 `window` statement (default: the script's, else 960x720)\n"
+    "  --wav FILE     also render the flight's sound into FILE: a WAV file, PCM 16-bit\n"
+    "                 stereo at 48000 Hz, the game's own sound of these frames\n"
     "  --airports     print the airports' runways as CSV (airport,runway_start,runway_end,\n"
     "                 in metres; the number is the rows' airport column) and exit\n"
     "  --limits       print the crash rules' limits as CSV (tail_strike_pitch in degrees,\n"
@@ -86,6 +88,10 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
             const std::string_view path = option_value(line);
             if (path.empty()) throw UsageError("--ghost needs a file name");
             options.ghost = std::string(path);
+        } else if (arg == "--wav") {
+            const std::string_view file = option_value(line);
+            if (file.empty()) throw UsageError("--wav needs a file name");
+            options.wav = std::string(file);
         } else if (arg == "--every") {
             options.every = positive_number(option_value(line), MAX_EVERY, "--every");
             every_given = true;

@@ -19,6 +19,7 @@ struct ReplayOptions {
     long every = 1;                   // every N-th frame, and the last
     std::optional<WindowSize> size;   // wins over the script's `window`
     std::optional<std::string> ghost; // with --png: a flight script drawn as a ghost
+    std::optional<std::string> wav;   // also render the flight's sound into this WAV file
 };
 
 // The window size of a replay when neither --size nor the script gives one.

@@ -53,7 +53,7 @@ void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder) {
     }
 }
 
-int play(const GameOptions& options, const std::optional<FlightScript>& script) {
+int play(const GameOptions& options, ScriptSource* script) {
     auto game = std::make_unique<Game>();
     FlightRecorder recorder;
     try {
@@ -61,11 +61,11 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script) 
         if (options.record) start_recording(recorder, *options.record);
         enter_asset_dir();
         StartOptions start;
-        start.seed = script ? script->seed : options.seed;
-        if (script && script->window) {
+        start.seed = script ? script->settings.seed : options.seed;
+        if (script && script->settings.window) {
             start.size_from_desktop = false;
-            start.W = script->window->w;
-            start.H = script->window->h;
+            start.W = script->settings.window->w;
+            start.H = script->settings.window->h;
         }
         start_up(*game, start);
         FrameLimiter limiter(FPS);
@@ -73,7 +73,7 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script) 
         game->assist = options.assist;
         if (script) {
             // As in flightsim-replay: a scripted target replaces the drawn one.
-            if (script->target) game->objectives = make_objectives(*script->target);
+            if (script->settings.target) game->objectives = make_objectives(*script->settings.target);
             play_script(*game, *script);
         } else if (options.record) {
             record_start(recorder, game->random.seed, game->objectives.target_altitude, static_cast<int>(game->W),
@@ -83,6 +83,12 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script) 
         } else {
             fly(*game, limiter, nullptr);
         }
+    } catch (const UnreadableScript& error) {
+        // The script changed since it was checked.
+        std::fprintf(stderr, "%s\n", error.what());
+        game.reset();
+        shut_down_graphics();
+        return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "flightsim: %s\n", error.what());
         keep_flown_frames(recorder);
@@ -116,13 +122,16 @@ int main(int argc, char** argv) {
         std::puts("flightsim " FLIGHTSIM_VERSION);
         return 0;
     }
-    // A script is read whole before any window opens, so a bad one is said at once.
-    std::optional<FlightScript> script;
+    // A script is checked to its end before any window opens, so a bad one is said at once.
+    ScriptSource script;
     try {
-        if (options.play) script = read_flight_script(*options.play);
+        if (options.play) open_script(script, *options.play, "flightsim", false);
     } catch (const UnreadableScript& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "flightsim: %s\n", error.what());
+        return 1;
     }
-    return play(options, script);
+    return play(options, options.play ? &script : nullptr);
 }

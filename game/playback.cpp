@@ -3,25 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "game/frame.h"
 #include "game/game_state.h"
-#include "game/printable.h"
 
 namespace {
 
 // The longest a close request waits during a long recorded frame.
 constexpr std::uint64_t CLOSE_CHECK_MS = 50;
-
-std::string cannot(const char* what, const std::string& name, int error) {
-    return std::string("flightsim: cannot ") + what + " the flight script \"" + printable(name) +
-           "\": " + (error ? std::strerror(error) : "unknown error");
-}
 
 // Only a close request counts; the window's own resize events are not the
 // recording's, and keys act through the script.
@@ -49,39 +39,22 @@ bool wait_until(std::uint64_t& due, int dt_ms) {
 
 }  // namespace
 
-FlightScript read_flight_script(const std::string& name) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(name, ignored)) throw UnreadableScript(cannot("open", name, EISDIR));
-    errno = 0;
-    std::ifstream file(name, std::ios::binary);
-    if (!file) throw UnreadableScript(cannot("open", name, errno));
-    FlightScript script;
-    try {
-        script = parse_script(file);
-    } catch (const ScriptError& error) {
-        throw UnreadableScript(printable(name) + ":" + std::to_string(error.line) + ": " + error.what());
-    }
-    if (file.bad()) throw UnreadableScript(cannot("read", name, errno));
-    return script;
-}
-
-void play_script(Game& game, const FlightScript& script) {
+void play_script(Game& game, ScriptSource& script) {
     // The window keeps the sizes the script gives it.
     SDL_SetWindowResizable(game.display.window, SDL_FALSE);
     std::vector<WindowEvent> events;
-    events.reserve(8);
-    std::size_t next_resize = 0;
+    events.reserve(1);
+    FrameRun run;
+    std::optional<WindowSize> resize;
     std::uint64_t due = SDL_GetTicks64();
-    for (std::size_t r = 0; r < script.runs.size(); ++r) {
-        const FrameRun& run = script.runs[r];
+    while (next_run(script, run, resize)) {
         for (std::int64_t n = 0; n < run.frames; ++n) {
             due += static_cast<std::uint64_t>(run.dt_ms);
             if (!wait_until(due, run.dt_ms)) return;
             events.clear();
-            for (; n == 0 && next_resize < script.resizes.size() && script.resizes[next_resize].run == r; ++next_resize) {
-                const WindowSize size = script.resizes[next_resize].size;
-                SDL_SetWindowSize(game.display.window, size.w, size.h);
-                events.push_back({WindowEvent::Kind::resize, size.w, size.h});
+            if (n == 0 && resize) {
+                SDL_SetWindowSize(game.display.window, resize->w, resize->h);
+                events.push_back({WindowEvent::Kind::resize, resize->w, resize->h});
             }
             if (run_frame(game, run.dt_ms, run.keys, events) != FrameResult::running) return;
         }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "game/game_state.h"
+#include "game/report_panel.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ void draw_texts(Game& game, EndTexts& texts, const char* message, bool gameover)
     SDL_Rect line_at{pixel_edge(game.W / 2 - line->w / 2.0), pixel_edge(game.H / 2 - 50), line->w, line->h};
     SDL_BlitSurface(title, nullptr, game.canvas.frame, &title_at);
     SDL_BlitSurface(line, nullptr, game.canvas.frame, &line_at);
+    draw_landing_report(game);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/controls.h"
 #include "game/frame.h"
@@ -16,6 +17,14 @@ struct Plane;
 // they come, so a long flight costs no memory; the lines go to a temporary
 // file in the recording's folder, renamed to the recording's name once the
 // flight is over, so a recording is either whole or absent.
+//
+// Crash safety: the temporary file is a flight script up to its last whole
+// line at every moment (its first line names the recording it becomes), and
+// it is written out at least once a second of flight, with the game's state
+// at that frame as a comment. When the game is killed, the next recording to
+// the same name finds the file (its writer gone) and keeps it as
+// NAME.recovered-N.flight. A lock file (the recording's name + ".lock") held
+// while flying keeps a second game from recording to the same name.
 struct FlightRecorder {
     FlightRecorder() = default;
     FlightRecorder(const FlightRecorder&) = delete;
@@ -24,6 +33,8 @@ struct FlightRecorder {
 
     std::string path;       // the finished recording
     std::string temp_path;  // written while flying
+    std::string lock_path;
+    int lock_fd = -1;
     std::FILE* file = nullptr;
     std::string shown_path;  // as given, for messages
     long frames = 0;         // frames recorded so far
@@ -36,11 +47,29 @@ struct FlightRecorder {
     int run_dt_ms = 0;
     HeldKeys run_keys;
     int written_dt_ms = 0;  // the frame time the written lines stand at; 0 before the first
+
+    long unflushed_ms = 0;  // frame time recorded since the file was last written out
+    std::string state_line;  // kept, so writing out the state allocates nothing
 };
 
-// Opens the temporary file beside `path`; throws std::runtime_error with a
-// one-line cause when it cannot be written there.
-void start_recording(FlightRecorder& recorder, const std::string& path);
+// How much flight a killed game may lose at most: the recording is written
+// out after every this much frame time.
+inline constexpr long RECORDING_FLUSH_MS = 1000;
+
+// The first line of a recording to `path`, and of its temporary file.
+std::string recording_first_line(const std::string& path);
+
+// The name an unfinished recording to `path` is kept under: NAME.recovered-N.flight
+// beside it, NAME being the file name without a final ".flight".
+std::string recovered_name(const std::string& path, int n);
+
+// Takes the lock of `path`, keeps the unfinished recordings to `path` that
+// killed games left, and opens the temporary file beside it. Throws
+// std::runtime_error with a one-line cause when it cannot be written there,
+// when `path` is something else than a regular file (or a symbolic link to
+// one), or when another game records to it. Returns the names the unfinished
+// recordings are now kept under, as given (relative names stay relative).
+std::vector<std::string> start_recording(FlightRecorder& recorder, const std::string& path);
 
 // What the flight starts with: the random seed, the target altitude and the
 // window size in whole pixels. Before the first frame.
@@ -49,6 +78,11 @@ void record_start(FlightRecorder& recorder, std::uint64_t seed, int target_altit
 // One flown frame: its frame time and the keys it was flown with. Frames
 // after one whose frame time a script cannot hold are not recorded.
 void record_frame(FlightRecorder& recorder, int dt_ms, const HeldKeys& keys);
+
+// After a game frame: writes the file out, with the game's state as a
+// comment, once RECORDING_FLUSH_MS of frame time has gathered since the last
+// time, so a killed game loses at most that much of its flight.
+void keep_recording_safe(FlightRecorder& recorder, const Plane& plane, const Objectives& objectives, GameEnd end);
 
 // A window resize to w x h pixels, applied in the frame recorded next.
 void record_resize(FlightRecorder& recorder, int w, int h);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "game/challenges.h"
 #include "game/printable.h"
 
 namespace {
@@ -180,6 +181,12 @@ bool read_frame_line(ScriptReader& reader, FrameRun& frames, std::optional<Windo
             expect_before_frames(reader, word);
             if (reader.window) throw ScriptError(line, "\"window\" given twice");
             reader.window = size;
+        } else if (word == "start") {
+            expect_count(tokens, 2, line);
+            expect_before_frames(reader, word);
+            if (reader.start) throw ScriptError(line, "\"start\" given twice");
+            if (!known_challenge(tokens[1])) throw ScriptError(line, "unknown start " + quoted(tokens[1]));
+            reader.start = std::string(tokens[1]);
         } else if (word == "resize") {
             resize = window_size(tokens, line);
         } else if (word[0] >= '0' && word[0] <= '9') {
@@ -240,5 +247,6 @@ FlightScript parse_script(std::istream& in) {
     script.target = reader.target;
     script.seed = reader.seed;
     script.window = reader.window;
+    script.start = reader.start;
     return script;
 }

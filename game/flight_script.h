@@ -42,6 +42,7 @@ struct ScriptResize {
 // time and keys and no resize between them are one run.
 struct FlightScript {
     std::optional<int> target;
+    std::optional<std::string> start;  // the challenge the flight starts as
     std::optional<std::uint64_t> seed;
     std::optional<WindowSize> window;
     std::vector<FrameRun> runs;
@@ -65,6 +66,7 @@ struct ScriptReader {
     std::optional<int> target;
     std::optional<std::uint64_t> seed;
     std::optional<WindowSize> window;
+    std::optional<std::string> start;
     // The window size to apply before the first frame of the run just read:
     // of several `resize` lines in a row only the last one matters.
     std::optional<WindowSize> resize;

@@ -7,8 +7,10 @@
 
 #include "game/end_screen.h"
 #include "game/game_state.h"
+#include "game/ghost.h"
 #include "game/overlays.h"
 #include "game/panels.h"
+#include "game/report_panel.h"
 #include "game/startup.h"
 #include "render/aircraft.h"
 #include "render/image.h"
@@ -60,11 +62,12 @@ void draw_scene_and_aircraft(Game& game, const ShadowCaster& shadow, const SDL_R
     const int lines = canvas.frame->h;
     const int bands = threads * BANDS_PER_THREAD;
 
-    if (threads == 1 || plane.crashed) {
+    if (threads == 1 || plane.crashed || !game.ghost.empty()) {
         const int count = threads == 1 ? 1 : bands;
         game.bands.run(count, [&](int b, int thread) {
             draw_scene_band(game, shadow, thread, Band{lines * b / count, lines * (b + 1) / count});
         });
+        if (!game.ghost.empty()) draw_ghost(game);
         draw_aircraft(canvas, game.view, game.H, plane);
         if (panel) fill_translucent(canvas, *panel, grey);
         return;
@@ -95,6 +98,7 @@ void draw_scene_and_aircraft(Game& game, const ShadowCaster& shadow, const SDL_R
 // Runs the end screen for the first end the game meets; false on a close request.
 bool end_game(Game& game, GameEnd why, const char* message, bool gameover) {
     if (game.run) game.end = why;
+    if (game.run && game.challenge) prepare_landing_report(game, why);
     return endScreen(game, message, gameover);
 }
 
@@ -105,6 +109,7 @@ FrameResult run_frame(Game& game, int dt_ms, const HeldKeys& keys, const std::ve
     View& view = game.view;
     game.dt = dt_ms / 1000.0;
     game.frame += 1;
+    game.flown_ms += dt_ms;
 
     spawn_clouds(game.clouds, game.random, game.frame, view.position_range_screen.second,
                  view.altitude_range_screen.second);
@@ -135,6 +140,7 @@ FrameResult updateScreen(Game& game) {
     plane.update_physics(game.dt);
     plane.y = aircraft_screen_y(game.view, plane.altitude);
     shadow.crashed = plane.crashed;
+    if (game.challenge) observe_landing(game.landing, plane);
 
     // The indicators' background goes down with the scene, unless an end
     // screen is drawn between the aircraft and the panels.

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <string>
 #include <optional>
 #include <vector>
 
 #include "flight/plane.h"
+#include "game/ghost_track.h"
+#include "game/landing_report.h"
 #include "game/objectives.h"
 #include "game/overlays.h"
 #include "game/text.h"
@@ -17,6 +21,7 @@
 #include "world/random.h"
 #include "world/view.h"
 
+struct Challenge;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -95,6 +100,23 @@ struct Game {
     bool run = true;
     double positional_change = 0;
     GameEnd end = GameEnd::none;  // how the game ended, once it has
+
+    // A landing challenge: its start, its landing so far, and the report its
+    // end screen shows, with where a score would place among the kept ones.
+    const Challenge* challenge = nullptr;
+    LandingTrack landing;
+    std::vector<std::string> report_lines;
+    std::vector<TextLine> report_text;
+    int report_score = 0;
+    std::function<std::string(int score)> placement;
+
+    // A recorded flight drawn as a translucent aircraft where it was at the
+    // same time since the start (--ghost); empty for none. Only drawn.
+    std::vector<GhostPoint> ghost;
+    std::int64_t flown_ms = 0;    // the frame times so far
+    SpriteHandle ghost_source;    // the aircraft picture the ghost's copies were made from
+    SpriteHandle ghost_gear_down;
+    SpriteHandle ghost_gear_up;
 };
 
 const SpriteHandle& cloud_picture(const Game& game, const Cloud& cloud);

@@ -31,6 +31,7 @@ std::vector<std::string> controls_lines() {
         "  left trigger   thrust down, reverse (also right stick down)",
         "  RB / LB        flaps out / in",
         "  Y gear, B spoilers, A brakes, Start pause, Back help",
+        "Practice: flightsim --challenge list, --ghost, --scores",
     };
 }
 

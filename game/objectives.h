@@ -15,6 +15,9 @@ struct Objectives {
     std::array<std::function<bool(const Plane&)>, 3> conditions;
     std::array<bool, 3> met{};  // latched
     int target_altitude = 0;
+    // The panel shows and latches the objectives from this one on; a
+    // challenge asks only for the landing.
+    int first_shown = 0;
 };
 
 inline constexpr double TAKEOFF_ALTITUDE = 40;      // m, strictly above

@@ -2,10 +2,13 @@
 
 #include <string_view>
 
+#include "game/challenges.h"
 #include "game/help_text.h"
 #include "game/command_line.h"
 
-const char* const GAME_USAGE = "usage: flightsim [--record FILE | --play FILE] [--seed N] [--assist] [--help] [--version]";
+const char* const GAME_USAGE =
+    "usage: flightsim [--record FILE | --play FILE] [--seed N] [--assist] [--challenge NAME|list] "
+    "[--ghost FILE|best] [--no-save] [--scores [NAME]] [--help] [--version]";
 
 namespace {
 
@@ -13,12 +16,21 @@ constexpr const char* OPTIONS_HELP =
     "Options:\n"
     "  --record FILE  write the flight to FILE as a flight script (seed, target,\n"
     "                 window size, frame times, held keys, resizes), to watch it\n"
-    "                 again with --play or replay it with flightsim-replay\n"
+    "                 again with --play or replay it with flightsim-replay; what a\n"
+    "                 killed game left is kept beside it as NAME.recovered-N.flight\n"
     "  --play FILE    fly the flight script FILE in the window at its recorded pace;\n"
     "                 the keys do nothing, closing the window ends it\n"
     "  --seed N       seed the random source (clouds, target altitude) with N,\n"
     "                 0 to 18446744073709551615; by default a fresh seed each run\n"
     "  --assist       show the flight-assist panel from the start (F2 toggles it)\n"
+    "  --challenge NAME  start as a landing challenge (approach, short-final, glide,\n"
+    "                 circuit); --challenge list prints them. Its end shows a landing\n"
+    "                 report with a score; the best 10 of each are kept\n"
+    "  --ghost FILE   fly against a recorded flight, drawn as a translucent aircraft\n"
+    "                 where it was at the same time; --ghost best takes the best kept\n"
+    "                 landing of the challenge\n"
+    "  --no-save      keep no landing in the scores folder\n"
+    "  --scores [NAME]  print the best landings kept (of challenge NAME) and exit\n"
     "  --help         print this help and exit\n"
     "  --version      print the version and exit\n";
 
@@ -26,9 +38,10 @@ constexpr const char* END_SCREEN_HELP =
     "On the end screen any mouse button ends the game; closing the window ends it at once.\n";
 
 constexpr const char* STATUS_HELP =
-    "Exit status: 0 when the game ends or its window is closed, 1 on a failure\n"
-    "(a missing image, no desktop, a recording that cannot be written), 2 on a\n"
-    "bad command line or a --play script that cannot be read or has an error.\n";
+    "Exit status: 0 when the game ends or its window is closed (also by another\n"
+    "program, or when the display goes away), 1 on a failure (a missing image, no\n"
+    "desktop, a recording that cannot be written or that another game is writing),\n"
+    "2 on a bad command line or a --play script that cannot be read or has an error.\n";
 
 // A plain decimal number that fits 64 bits: no sign, no spaces.
 std::optional<std::uint64_t> whole_number(std::string_view text) {
@@ -76,6 +89,29 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
             const std::string_view path = option_value(line);
             if (path.empty()) throw UsageError("--play needs a file name");
             options.play = std::string(path);
+        } else if (arg == "--challenge") {
+            if (options.challenge) throw UsageError("--challenge given twice");
+            const std::string_view name = option_value(line);
+            if (name != "list" && !find_challenge(name))
+                throw UsageError("unknown challenge " + quoted_argument(name) + " (--challenge list names them)");
+            options.challenge = std::string(name);
+        } else if (arg == "--scores") {
+            options.scores = true;
+            std::optional<std::string_view> name = line.attached;
+            if (!name && line.index + 1 < line.argc && line.argv[line.index + 1][0] != '-')
+                name = line.argv[++line.index];
+            if (name) {
+                if (!find_challenge(*name)) throw UsageError("unknown challenge " + quoted_argument(*name));
+                options.scores_of = std::string(*name);
+            }
+        } else if (arg == "--no-save") {
+            no_option_value(line);
+            options.no_save = true;
+        } else if (arg == "--ghost") {
+            if (options.ghost) throw UsageError("--ghost given twice");
+            const std::string_view path = option_value(line);
+            if (path.empty()) throw UsageError("--ghost needs a file name or best");
+            options.ghost = std::string(path);
         } else if (arg.starts_with("-")) {
             throw UsageError("unknown option " + quoted_argument(argv[line.index]));
         } else {
@@ -86,6 +122,9 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
     // A script brings its own seed, and watching it is not a flight to record.
     if (options.play && options.record) throw UsageError("--play and --record cannot be used together");
     if (options.play && options.seed) throw UsageError("--play takes the seed from the script, not from --seed");
+    if (options.play && options.challenge) throw UsageError("--play takes the start from the script, not from --challenge");
+    if (options.ghost && *options.ghost == "best" && (!options.challenge || *options.challenge == "list"))
+        throw UsageError("--ghost best needs --challenge NAME");
     return options;
 }
 

@@ -14,6 +14,11 @@ struct GameOptions {
     std::optional<std::uint64_t> seed;  // the random source's seed; fresh when absent
     std::optional<std::string> record;  // write the flight to this flight script
     std::optional<std::string> play;    // fly this flight script instead of the keys
+    std::optional<std::string> challenge;  // a practice start by name, or "list"
+    bool scores = false;                   // print the best landings and exit
+    std::optional<std::string> scores_of;  // only this challenge's
+    bool no_save = false;                  // keep no landing in the scores folder
+    std::optional<std::string> ghost;      // a recording to fly against, or "best"
 };
 
 // Reads the arguments after the program name. Throws UsageError.

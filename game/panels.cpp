@@ -70,19 +70,20 @@ void objectives_panel(Game& game) {
     PanelText& text = game.panel_text;
     int widest = 0;
     std::array<const TextLine*, 3> images{};
+    const int first = game.objectives.first_shown;
     if (game.drawing) {
-        for (std::size_t n = 0; n < 3; ++n) {
+        for (auto n = static_cast<std::size_t>(first); n < 3; ++n) {
             images[n] = &render_line(text.objectives[n], game.fonts.panel, game.objectives.objectives[n]);
             widest = std::max(widest, images[n]->w);
         }
         const TextLine& title = render_line(text.objectives_title, game.fonts.panel, "Objectives:");
         blit_text(game.canvas, title, pixel_edge(game.W - widest - 100), 15);
     }
-    for (int n = 0; n < 3; ++n) {
+    for (int n = first; n < 3; ++n) {
         const bool met = check_objective(game.objectives, n, plane);
         if (!game.drawing) continue;
         const int box_x = pixel_edge(game.W - widest - 80);
-        const int row = 45 + 20 * n;
+        const int row = 45 + 20 * (n - first);
         const SDL_Rect box{box_x, row, 15, 15};
         if (met) {
             fill_rect(game.canvas, box, white);

@@ -3,15 +3,25 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "game/frame.h"
 #include "game/game_state.h"
+#include "game/printable.h"
 
 namespace {
 
 // The longest a close request waits during a long recorded frame.
 constexpr std::uint64_t CLOSE_CHECK_MS = 50;
+
+std::string cannot(const char* what, const std::string& name, int error) {
+    return std::string("flightsim: cannot ") + what + " the flight script \"" + printable(name) +
+           "\": " + (error ? std::strerror(error) : "unknown error");
+}
 
 // Only a close request counts; the window's own resize events are not the
 // recording's, and keys act through the script.
@@ -38,6 +48,22 @@ bool wait_until(std::uint64_t& due, int dt_ms) {
 }
 
 }  // namespace
+
+FlightScript read_flight_script(const std::string& name) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(name, ignored)) throw UnreadableScript(cannot("open", name, EISDIR));
+    errno = 0;
+    std::ifstream file(name, std::ios::binary);
+    if (!file) throw UnreadableScript(cannot("open", name, errno));
+    FlightScript script;
+    try {
+        script = parse_script(file);
+    } catch (const ScriptError& error) {
+        throw UnreadableScript(printable(name) + ":" + std::to_string(error.line) + ": " + error.what());
+    }
+    if (file.bad()) throw UnreadableScript(cannot("read", name, errno));
+    return script;
+}
 
 void play_script(Game& game, ScriptSource& script) {
     // The window keeps the sizes the script gives it.

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <string>
+
 #include "game/script_source.h"
 
 struct Game;
+
+// A script read whole before any window opens, for what needs all of it at
+// once (a ghost's track): an error is `SCRIPT:LINE: message`, as
+// flightsim-replay says it.
+FlightScript read_flight_script(const std::string& name);
 
 // Flies the script in the window at the pace of its frame times, with its
 // keys and its resizes; the player's keys do nothing. Returns when the script

@@ -27,7 +27,7 @@ struct ScriptSource {
 
     std::string name;      // as given on the command line
     std::string program;   // that names itself in a message
-    FlightScript settings;  // target, seed and window; no runs
+    FlightScript settings;  // target, seed, window and start; no runs
     std::ifstream file;    // the script, or its copy
     std::optional<ScriptReader> reader;
 };

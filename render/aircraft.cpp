@@ -72,3 +72,10 @@ Band aircraft_lines(const View& view, const Plane& plane) {
     return {static_cast<int>(std::clamp(top, -FAR_OFF, FAR_OFF)) - ROUNDING,
             static_cast<int>(std::clamp(bottom, -FAR_OFF, FAR_OFF)) + ROUNDING};
 }
+
+void draw_aircraft_translucent(Canvas& canvas, const View& view, double H, const Plane& plane, unsigned char alpha) {
+    SDL_Texture* texture = texture_of(canvas, plane.gear_down ? plane.gear_down_sprite : plane.gear_up_sprite);
+    if (!texture) return;
+    SDL_SetTextureAlphaMod(texture, alpha);
+    draw_aircraft(canvas, view, H, plane);
+}

@@ -9,6 +9,10 @@ struct View;
 // The aircraft turned by its pitch about its main wheels, or its wreck.
 void draw_aircraft(Canvas& canvas, const View& view, double H, const Plane& plane);
 
+// The same, see-through: alpha 0 (invisible) to 255 (as drawn). Its pictures
+// must be its own, since the renderer keeps the alpha with their copies.
+void draw_aircraft_translucent(Canvas& canvas, const View& view, double H, const Plane& plane, unsigned char alpha);
+
 // Makes the renderer's copies of both gear pictures at a screen
 // configuration, so that raising or lowering the gear makes none in a frame.
 void prepare_aircraft_textures(Canvas& canvas, const Plane& plane);

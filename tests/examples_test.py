@@ -132,7 +132,32 @@ def check_first_flight(rows, c):
     c.expect(max(collinear_speed(r) for r in rows) < 0.7 * MAX_SPEED, "too fast for a first flight")
 
 
+def challenge_check(airport, start_position, start_altitude):
+    """A challenge example: it starts where the challenge puts the aircraft and
+    lands on the challenge's airport, once, gently, and stops there."""
+    def check(rows, c):
+        first, last = rows[0], rows[-1]
+        c.expect(abs(number(first, "position") - start_position) < 10,
+                 f"starts at {number(first, 'position'):.0f} m, not near {start_position} m")
+        c.expect(abs(number(first, "altitude") - start_altitude) < 5,
+                 f"starts at {number(first, 'altitude'):.0f} m up, not near {start_altitude} m")
+        c.expect(last["end"] == "success", f"ends with {last['end']!r}, not 'success'")
+        c.expect(last["airport"] == str(airport), f"stops on airport {last['airport']}, not {airport}")
+        c.expect(last["landed"] == "1" and last["takeoff"] == "0" and last["altitude_reached"] == "0",
+                 "only the landing objective is asked for")
+        down = touchdowns(rows)
+        c.expect(len(down) == 1, f"{len(down)} touchdowns, not one")
+        if down:
+            c.expect(rows[down[0]]["airport"] == str(airport), "touched down off the challenge's runway")
+            c.expect(-number(rows[down[0] - 1], "vertical_speed") < HARD_LANDING_SPEED, "a hard touchdown")
+    return check
+
+
 CHECKS = {
+    "challenge-approach.flight": challenge_check(3, 25000, 800),
+    "challenge-short-final.flight": challenge_check(2, 5000, 160),
+    "challenge-glide.flight": challenge_check(3, 27000, 2500),
+    "challenge-circuit.flight": challenge_check(2, 0, 0),
     "first-flight.flight": check_first_flight,
     "mission.flight": check_mission,
     "tail-strike.flight": check_tail_strike,

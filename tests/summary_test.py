@@ -181,6 +181,22 @@ class Summary(unittest.TestCase):
         self.assertEqual((empty.returncode, empty.stdout.splitlines()[-1]), (0, "end: the script has no frames"))
 
 
+    def test_a_hard_landing_without_leaving_the_ground_is_a_touchdown(self):
+        # A long frame (the game stalled) sinks the parked aircraft into the
+        # ground past the gear's limit: the account counts the touchdown it names.
+        for dt, crashed in ((632, True), (500, False)):
+            run = subprocess.run([REPLAY, "--summary", "-"], input="target 1000\ndt %d\n1 -\n" % dt,
+                                 capture_output=True, text=True)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            text = run.stdout
+            if crashed:
+                self.assertIn("cause: hard landing:", text)
+                self.assertIn("touchdowns: 1\n  frame 1: position 0.000 m on the runway of airport 1", text)
+            else:
+                self.assertIn("touchdowns: 0\n", text)
+                self.assertIn("end: none", text)
+
+
 if __name__ == "__main__":
     REPLAY = sys.argv.pop(1)
     EXAMPLES = sys.argv.pop(1)

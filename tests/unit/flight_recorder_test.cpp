@@ -3,7 +3,15 @@
 #include "game/flight_recorder.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -105,9 +113,9 @@ TEST(FlightRecorder, WritesMergedRunsAsAFlightScript) {
         finish_recording(recorder, std::string("the end"));
     }
     const std::string text = read_file(path);
-    // The first line is a comment naming the program; the rest is exact.
-    const std::string body = text.substr(text.find('\n') + 1);
-    EXPECT_EQ(text.rfind("# ", 0), 0u);
+    // The first line names the recording, the second the program; the rest is exact.
+    EXPECT_EQ(text.rfind("# flightsim --record \"flight.flight\"\n# A flight recorded by flightsim ", 0), 0u) << text;
+    const std::string body = text.substr(text.find('\n', text.find('\n') + 1) + 1);
     EXPECT_EQ(body,
               "seed 18446744073709551615\ntarget 2300\nwindow 1280 682\n"
               "dt 17\n3 up q\ndt 16\n1 up q\n1 -\nresize 800 600\n1 -\n1 down left right w s d q a\n# the end\n");
@@ -265,7 +273,7 @@ TEST(FlightRecorder, AnUnfinishedRecordingLeavesNoFileAndAFinishedOneReplacesThe
         start_recording(recorder, path.string());
         record_start(recorder, 1, 1000, 960, 720);
         record_frame(recorder, 17, keys("u"));
-        EXPECT_EQ(dir.files().size(), 2u);  // the old file and the one being written
+        EXPECT_EQ(dir.files().size(), 3u);  // the old file, the one being written and the lock
     }
     EXPECT_EQ(read_file(path), "old\n");
     EXPECT_EQ(dir.files(), std::vector<std::string>{"flight.flight"});
@@ -276,6 +284,197 @@ TEST(FlightRecorder, AnUnfinishedRecordingLeavesNoFileAndAFinishedOneReplacesThe
     finish_recording(recorder, std::nullopt);
     EXPECT_EQ(parse_file(path).runs.size(), 1u);
     EXPECT_EQ(dir.files(), std::vector<std::string>{"flight.flight"});
+}
+
+// A process number that is surely gone: a child that has exited and been reaped.
+pid_t gone_pid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(FlightRecorder, AKilledGameLosesAtMostTheLastSecond) {
+    // A game killed after this many frames of 17 ms: before its first frame,
+    // within the first second, just after a write, and far on, with the
+    // keys changing so the lines do not merge.
+    for (const int killed_after : {0, 30, 59, 60, 1234}) {
+        SCOPED_TRACE("killed after frame " + std::to_string(killed_after));
+        TempDir dir;
+        const fs::path path = dir.path / "k.flight";
+        const pid_t game = ::fork();
+        if (game == 0) {
+            FlightRecorder recorder;
+            start_recording(recorder, path.string());
+            record_start(recorder, 3, 1200, 960, 720);
+            Plane plane(960);
+            for (int i = 0; i < killed_after; ++i) {
+                plane.position = i;  // a row of its own for every frame
+                record_game_frame(recorder, 17, keys(i % 7 < 3 ? "u" : "l"), {});
+                keep_recording_safe(recorder, plane, Objectives{}, GameEnd::none);
+            }
+            ::raise(SIGKILL);
+        }
+        int status = 0;
+        ::waitpid(game, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        FlightRecorder next;
+        const std::vector<std::string> kept = start_recording(next, path.string());
+        ASSERT_EQ(kept, std::vector<std::string>{(dir.path / "k.recovered-1.flight").string()});
+        const fs::path recovered = kept[0];
+        const FlightScript script = parse_file(recovered);
+        EXPECT_EQ(script.seed, 3u);
+        const std::vector<Flown> read = frames_of(script);
+        // Written out after every 59 frames (1003 ms): no more is lost.
+        const std::size_t flushed = static_cast<std::size_t>(killed_after / 59 * 59);
+        EXPECT_GE(read.size(), flushed);
+        EXPECT_LE(read.size(), static_cast<std::size_t>(killed_after));
+        for (std::size_t i = 0; i < read.size(); ++i)
+            ASSERT_TRUE(same(read[i].keys, keys(i % 7 < 3 ? "u" : "l"))) << "frame " << i + 1;
+        // The last state written names the last frame written out, at its position.
+        const std::string text = read_file(recovered);
+        const std::size_t state = text.rfind("\n# state: ");
+        if (flushed == 0) {
+            EXPECT_EQ(state, std::string::npos);
+        } else {
+            ASSERT_NE(state, std::string::npos) << text;
+            const std::string row = text.substr(state + 10, text.find('\n', state + 1) - state - 10);
+            EXPECT_EQ(row.substr(0, row.find(',')), std::to_string(flushed)) << row;
+        }
+        EXPECT_NE(text.find("\n# recovered: "), std::string::npos);
+        // The recovered file is left as it is by the recording that found it.
+        finish_recording(next, std::nullopt);
+        EXPECT_EQ(sorted(dir.files()), sorted({"k.flight", "k.recovered-1.flight"}));
+    }
+}
+
+TEST(FlightRecorder, OnlyLeftoversOfThisRecordingWhoseGameIsGoneAreKept) {
+    TempDir dir;
+    const fs::path path = dir.path / "x.flight";
+    const std::string dead = std::to_string(gone_pid());
+    const std::string older_dead = std::to_string(gone_pid());
+    const std::string alive = std::to_string(::getppid());
+    const std::string ours = recording_first_line(path.string()) + "\n";
+    const std::string frames = "seed 1\ntarget 1000\ndt 17\n5 up\n3 left\n";
+    // Cut in the middle of its last line, as a killed game can leave it.
+    write_file(dir.path / ("x.flight." + dead + ".tmp"), ours + frames + "12 ri");
+    // A leftover of an earlier version, which did not name its recording.
+    write_file(dir.path / ("x.flight." + older_dead + ".tmp"), "# A flight recorded by flightsim 1.0.0; flightsim --play or flightsim-replay flies it again.\n" + frames);
+    write_file(dir.path / "x.recovered-1.flight", "mine\n");  // never replaced
+    // Left alone: a live writer, another recording's, not a recording, not the naming.
+    write_file(dir.path / ("x.flight." + alive + ".tmp"), ours + frames);
+    write_file(dir.path / ("y.flight." + dead + ".tmp"), recording_first_line("y.flight") + "\n" + frames);
+    write_file(dir.path / ("x.flight.2.tmp"), "something else\n");
+    write_file(dir.path / ("x.flight.x3.tmp"), ours + frames);
+    const std::vector<std::string> before = sorted(dir.files());
+
+    std::vector<std::string> kept;
+    {
+        FlightRecorder recorder;  // given up: its own files go with it
+        kept = start_recording(recorder, (dir.path / "x.flight").string());
+    }
+
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0], (dir.path / "x.recovered-2.flight").string());
+    EXPECT_EQ(kept[1], (dir.path / "x.recovered-3.flight").string());
+    EXPECT_EQ(read_file(dir.path / "x.recovered-1.flight"), "mine\n");
+    for (const std::string& name : kept) {
+        const std::string text = read_file(name);
+        EXPECT_NE(text.find(frames + "# recovered: "), std::string::npos) << text;
+        const std::vector<Flown> read = frames_of(parse_file(name));
+        EXPECT_EQ(read.size(), 8u);
+    }
+    std::vector<std::string> expected;
+    for (const std::string& name : before)
+        if (name != "x.flight." + dead + ".tmp" && name != "x.flight." + older_dead + ".tmp") expected.push_back(name);
+    expected.push_back("x.recovered-2.flight");
+    expected.push_back("x.recovered-3.flight");
+    EXPECT_EQ(sorted(dir.files()), sorted(expected));
+}
+
+TEST(FlightRecorder, OnlyARegularFileOrALinkToOneIsReplaced) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.path / "fifo").c_str(), 0600), 0);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socket_path = (dir.path / "socket").string();
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socket_path.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    fs::create_symlink("/dev/null", dir.path / "null");
+    fs::create_symlink(dir.path / "fifo", dir.path / "to-fifo");
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"fifo", "it is a FIFO, not a regular file"},
+        {"socket", "it is a socket, not a regular file"},
+        {"null", "it is a character device, not a regular file"},
+        {"to-fifo", "it is a FIFO, not a regular file"},
+    };
+    for (const auto& [name, why] : refused) {
+        SCOPED_TRACE(name);
+        const std::string path = (dir.path / name).string();
+        FlightRecorder recorder;
+        try {
+            start_recording(recorder, path);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), "cannot write the recording \"" + path + "\": " + why);
+        }
+    }
+    ::close(listener);
+    EXPECT_TRUE(fs::is_fifo(dir.path / "fifo"));
+    EXPECT_TRUE(fs::is_socket(dir.path / "socket"));
+    EXPECT_EQ(sorted(dir.files()), sorted({"fifo", "socket", "null", "to-fifo"}));
+
+    // A link to a regular file: the link gives way to the recording, the file stays.
+    write_file(dir.path / "old.flight", "old\n");
+    fs::create_symlink(dir.path / "old.flight", dir.path / "link.flight");
+    FlightRecorder recorder;
+    start_recording(recorder, (dir.path / "link.flight").string());
+    record_start(recorder, 1, 1000, 960, 720);
+    record_frame(recorder, 17, keys("u"));
+    finish_recording(recorder, std::nullopt);
+    EXPECT_FALSE(fs::is_symlink(dir.path / "link.flight"));
+    EXPECT_EQ(frames_of(parse_file(dir.path / "link.flight")).size(), 1u);
+    EXPECT_EQ(read_file(dir.path / "old.flight"), "old\n");
+}
+
+TEST(FlightRecorder, ASecondRecordingToTheSameNameIsRefusedWhileTheFirstGoesOn) {
+    TempDir dir;
+    const fs::path path = dir.path / "both.flight";
+    FlightRecorder first;
+    start_recording(first, path.string());
+    record_start(first, 1, 1000, 960, 720);
+    record_frame(first, 17, keys("u"));
+    {
+        FlightRecorder second;
+        try {
+            start_recording(second, path.string());
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "cannot write the recording \"" + path.string() + "\": another game is recording to it");
+        }
+    }
+    // The refused one took nothing away from the first, which finishes whole.
+    finish_recording(first, std::nullopt);
+    EXPECT_EQ(frames_of(parse_file(path)).size(), 1u);
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"both.flight"});
+    // Once finished, the name is free again.
+    FlightRecorder third;
+    EXPECT_NO_THROW(start_recording(third, path.string()));
 }
 
 }  // namespace

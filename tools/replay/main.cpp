@@ -12,15 +12,20 @@
 #include <memory>
 
 #include "game/asset_dir.h"
+#include "game/challenge_start.h"
+#include "game/challenges.h"
 #include "game/flight_csv.h"
 #include "game/flight_script.h"
 #include "game/frame.h"
 #include "game/game_state.h"
+#include "game/ghost_track.h"
+#include "game/playback.h"
 #include "game/printable.h"
 #include "game/script_source.h"
 #include "game/startup.h"
 #include "tools/replay/airports.h"
 #include "tools/replay/options.h"
+#include "tools/replay/rule_limits.h"
 #include "tools/replay/summary.h"
 
 namespace {
@@ -107,11 +112,25 @@ int replay(const ReplayOptions& options) {
     // A scripted target replaces the drawn one; the draw still happens, so a
     // seeded flight's clouds do not depend on whether a target is given.
     if (settings.target) game->objectives = make_objectives(*settings.target);
+    if (settings.start) {
+        game->challenge = find_challenge(*settings.start);
+        start_challenge(*game, *game->challenge);
+    }
+    if (options.ghost) {
+        try {
+            game->ghost = ghost_track(read_flight_script(*options.ghost));
+        } catch (const UnreadableScript& error) {
+            std::string message = error.what();
+            if (message.starts_with("flightsim: ")) message = "flightsim-replay: " + message.substr(11);
+            throw UnreadableScript(message);
+        }
+    }
 
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     Output out;
     FlightSummary summary;
+    LandingTrack landing;
     if (!options.summary) {
         out.line = CSV_HEADER;
         out.line += '\n';
@@ -130,6 +149,7 @@ int replay(const ReplayOptions& options) {
             events.clear();
             if (options.summary) {
                 observe_frame(summary, game->frame, game->dt, *game->plane, game->objectives, game->end);
+                observe_landing(landing, *game->plane);
             } else {
                 out.line.clear();
                 append_csv_row(out.line, game->frame, game->dt, *game->plane, game->objectives.met, game->end);
@@ -141,7 +161,10 @@ int replay(const ReplayOptions& options) {
     }
     // The last frame is always pictured.
     if (options.png_dir && running && game->frame > 0 && game->frame % options.every != 0) save_frame(*game, png_dir);
-    if (options.summary) out.write(summary_text(summary, *game->plane, game->objectives));
+    if (options.summary) {
+        out.write(summary_text(summary, *game->plane, game->objectives));
+        if (summary.frames > 0) out.write(landing_report_text(landing, *game->plane, game->end, settings.start));
+    }
     out.finish();
     return 0;
 }
@@ -164,8 +187,8 @@ int main(int argc, char** argv) {
         std::puts("flightsim-replay " FLIGHTSIM_VERSION);
         return std::fflush(stdout) == 0 ? 0 : FAILURE_STATUS;
     }
-    if (options.airports) {
-        if (write_airports(stdout)) return 0;
+    if (options.airports || options.limits) {
+        if (options.airports ? write_airports(stdout) : write_rule_limits(stdout)) return 0;
         std::fprintf(stderr, "flightsim-replay: cannot write to standard output: %s\n", reason(errno).c_str());
         return FAILURE_STATUS;
     }

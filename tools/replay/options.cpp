@@ -6,8 +6,8 @@
 #include "game/command_line.h"
 
 const char* const REPLAY_USAGE =
-    "usage: flightsim-replay [--summary] [--png DIR] [--every N] [--size WxH] SCRIPT\n"
-    "       flightsim-replay --airports | --help | --version";
+    "usage: flightsim-replay [--summary] [--png DIR] [--every N] [--size WxH] [--ghost FILE] SCRIPT\n"
+    "       flightsim-replay --airports | --limits | --help | --version";
 
 namespace {
 
@@ -22,10 +22,14 @@ constexpr const char* OPTIONS_HELP =
     "                 highest altitude and speed, objectives, touchdowns, the end and its cause\n"
     "  --png DIR      also render frames into DIR/frame-NNNNNN.png (DIR is made when missing)\n"
     "  --every N      with --png: every N-th frame (default 1), and always the last\n"
+    "  --ghost FILE   with --png: draw the flight script FILE as a translucent aircraft\n"
+    "                 where it was at the same time since its start\n"
     "  --size WxH     the window size frames are drawn at; wins over the script's\n"
     "                 `window` statement (default: the script's, else 960x720)\n"
     "  --airports     print the airports' runways as CSV (airport,runway_start,runway_end,\n"
     "                 in metres; the number is the rows' airport column) and exit\n"
+    "  --limits       print the crash rules' limits as CSV (tail_strike_pitch in degrees,\n"
+    "                 critical_crash_energy in J, mass_aircraft in kg without fuel) and exit\n"
     "  --help         print this help and exit\n"
     "  --version      print the version and exit\n";
 
@@ -62,6 +66,9 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
         } else if (arg == "--airports") {
             no_option_value(line);
             options.airports = true;
+        } else if (arg == "--limits") {
+            no_option_value(line);
+            options.limits = true;
         } else if (arg == "--summary") {
             no_option_value(line);
             options.summary = true;
@@ -69,6 +76,11 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
             const std::string_view dir = option_value(line);
             if (dir.empty()) throw UsageError("--png needs a folder");
             options.png_dir = std::string(dir);
+        } else if (arg == "--ghost") {
+            if (options.ghost) throw UsageError("--ghost given twice");
+            const std::string_view path = option_value(line);
+            if (path.empty()) throw UsageError("--ghost needs a file name");
+            options.ghost = std::string(path);
         } else if (arg == "--every") {
             options.every = positive_number(option_value(line), MAX_EVERY, "--every");
             every_given = true;
@@ -87,13 +99,15 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
         }
     }
     if (options.help || options.version) return options;
-    if (options.airports) {
-        if (script) throw UsageError("--airports takes no flight script");
+    if (options.airports && options.limits) throw UsageError("--airports and --limits cannot be given together");
+    if (options.airports || options.limits) {
+        if (script) throw UsageError(std::string(options.airports ? "--airports" : "--limits") + " takes no flight script");
         return options;
     }
     if (!script) throw UsageError("no flight script given");
     options.script = *script;
     if (every_given && !options.png_dir) throw UsageError("--every needs --png");
+    if (options.ghost && !options.png_dir) throw UsageError("--ghost needs --png");
     return options;
 }
 

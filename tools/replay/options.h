@@ -11,11 +11,13 @@ struct ReplayOptions {
     bool help = false;
     bool version = false;
     bool airports = false;            // print the airports' runways instead of flying
+    bool limits = false;              // print the crash rules' limits instead of flying
     bool summary = false;             // an account of the flight instead of the CSV
     std::string script;               // a path, or - for standard input
     std::optional<std::string> png_dir;
     long every = 1;                   // every N-th frame, and the last
     std::optional<WindowSize> size;   // wins over the script's `window`
+    std::optional<std::string> ghost; // with --png: a flight script drawn as a ghost
 };
 
 // The window size of a replay when neither --size nor the script gives one.

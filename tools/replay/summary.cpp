@@ -81,7 +81,13 @@ void observe_frame(FlightSummary& s, long frame, double dt, const Plane& plane, 
     if (!s.fastest || speed > s.fastest->value) s.fastest = FlightMoment{frame, plane.position, speed};
     for (std::size_t n = 0; n < s.objective_frames.size(); ++n)
         if (objectives.met[n] && s.objective_frames[n] == 0) s.objective_frames[n] = frame;
-    if (s.altitude > 0 && plane.altitude == 0 && plane.last_step.contact_vertical_speed) {
+    // A step that starts on the ground can still sink into it far enough to
+    // break the gear (a long frame): the hard-landing rule fired, so it is a
+    // touchdown too.
+    const bool hard_landing =
+        plane.last_step.crashes[static_cast<std::size_t>(CrashRule::hard_landing)].has_value();
+    const bool landed = s.altitude > 0 && plane.altitude == 0;
+    if ((landed || hard_landing) && plane.last_step.contact_vertical_speed) {
         ++s.touchdown_count;
         if (s.touchdowns.size() < LISTED_TOUCHDOWNS)
             s.touchdowns.push_back({frame, plane.position, landed_on_airport(plane),
@@ -107,7 +113,7 @@ std::string summary_text(const FlightSummary& s, const Plane& plane, const Objec
         say(out, "highest speed: %.3f m/s in frame %ld, position %.3f m\n", s.fastest->value, s.fastest->frame,
             s.fastest->position);
     say(out, "objectives:\n");
-    for (std::size_t n = 0; n < s.objective_frames.size(); ++n) {
+    for (auto n = static_cast<std::size_t>(objectives.first_shown); n < s.objective_frames.size(); ++n) {
         if (s.objective_frames[n])
             say(out, "  %s: met in frame %ld\n", objectives.objectives[n].c_str(), s.objective_frames[n]);
         else
@@ -136,7 +142,8 @@ std::string summary_text(const FlightSummary& s, const Plane& plane, const Objec
             out += outside_runway(plane);
             break;
         case GameEnd::success:
-            say(out, "end: frame %ld, success: all three objectives met\n", s.frames);
+            say(out, "end: frame %ld, success: %s\n", s.frames,
+                objectives.first_shown ? "the objective met" : "all three objectives met");
             say(out, "  last: horizontal speed %.3f m/s %s, the landing needs below %.3f m/s on an airport after the first\n",
                 plane.horizontal_speed, runway_of(landed_on_airport(plane)).c_str(), LANDED_SPEED);
             break;
@@ -145,5 +152,12 @@ std::string summary_text(const FlightSummary& s, const Plane& plane, const Objec
                 plane.altitude > 0 ? "in the air" : "on the ground");
             break;
     }
+    return out;
+}
+
+std::string landing_report_text(const LandingTrack& landing, const Plane& plane, GameEnd end,
+                                const std::optional<std::string>& start) {
+    std::string out = start ? "landing report (" + *start + "):\n" : "landing report:\n";
+    for (const std::string& line : landing_report_lines(landing_report(landing, plane, end))) out += "  " + line + "\n";
     return out;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "flight/plane.h"
+#include "game/landing_report.h"
 #include "game/objectives.h"
 
 // A human-readable account of a flight, gathered frame by frame from the
@@ -50,3 +51,8 @@ void observe_frame(FlightSummary& summary, long frame, double dt, const Plane& p
 
 // The account, several lines of text; `plane` is the aircraft after the last frame.
 std::string summary_text(const FlightSummary& summary, const Plane& plane, const Objectives& objectives);
+
+// The landing report of the flight's last touchdown, with its score and
+// hints, as a challenge's end screen shows it; `start` names the challenge.
+std::string landing_report_text(const LandingTrack& landing, const Plane& plane, GameEnd end,
+                                const std::optional<std::string>& start);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The best landings of each challenge, kept between runs in the game's data
+// folder: `scores.txt` with one entry a line, and each entry's recording in
+// `recordings/`. Every change is made under a lock on the folder and written
+// atomically (a temporary file, fsync, rename), so two games that finish at
+// once both keep their entry. A file that cannot be read or makes no sense is
+// set aside as `scores.txt.bad` (never deleted) and a fresh table begins.
+
+inline constexpr std::size_t KEPT_LANDINGS = 10;
+inline constexpr const char* SCORES_FILE = "scores.txt";
+inline constexpr const char* RECORDINGS_FOLDER = "recordings";
+
+struct ScoreEntry {
+    std::string challenge;
+    int score = 0;
+    std::string date;       // UTC, 2026-12-14T16:50:02Z
+    std::string recording;  // file name in recordings/
+};
+
+// $XDG_DATA_HOME/flightsim, else ~/.local/share/flightsim. Throws
+// std::runtime_error when neither variable gives a place.
+std::string scores_folder();
+
+// The entries of the table, best first within each challenge. A corrupt or
+// unreadable table is set aside under the folder's lock and `warning` says
+// so in one line; the table is then empty.
+std::vector<ScoreEntry> load_scores(const std::string& folder, std::string& warning);
+
+// The place (1 for the best) a landing of this score would take among the
+// challenge's kept landings; 0 when it would not be kept.
+int placement(const std::vector<ScoreEntry>& entries, const std::string& challenge, int score);
+
+// Adds a landing whose recording is already `folder/recordings/entry.recording`;
+// a recording that is not kept, or that another entry pushed off the table,
+// is removed. Returns the place it took, 0 when not kept. Throws
+// std::runtime_error when the table cannot be written.
+int add_score(const std::string& folder, const ScoreEntry& entry, std::string& warning);
+
+// The table as `flightsim --scores [NAME]` prints it.
+std::string scores_text(const std::vector<ScoreEntry>& entries, const std::optional<std::string>& challenge,
+                        const std::string& folder);
+
+// "1st", "2nd", "3rd", "4th" ... "11th", "12th", "13th", "21st".
+std::string ordinal(int n);
+
+// Now in the entries' form, and a recording name for a challenge made now.
+std::string utc_now();
+std::string recording_name(const std::string& challenge, const std::string& date);

@@ -3,7 +3,6 @@
 #include "bench/creation_counts.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 namespace {
@@ -30,7 +29,6 @@ SDL_Surface* __real_SDL_CreateRGBSurfaceFrom(void*, int, int, int, int, Uint32, 
 SDL_Surface* __real_SDL_ConvertSurface(SDL_Surface*, const SDL_PixelFormat*, Uint32);
 SDL_Surface* __real_SDL_ConvertSurfaceFormat(SDL_Surface*, Uint32, Uint32);
 SDL_Surface* __real_SDL_DuplicateSurface(SDL_Surface*);
-SDL_Surface* __real_IMG_Load(const char*);
 SDL_Texture* __real_SDL_CreateTexture(SDL_Renderer*, Uint32, int, int, int);
 SDL_Texture* __real_SDL_CreateTextureFromSurface(SDL_Renderer*, SDL_Surface*);
 SDL_Surface* __real_TTF_RenderUTF8_Blended(TTF_Font*, const char*, SDL_Color);
@@ -67,11 +65,6 @@ SDL_Surface* __wrap_SDL_ConvertSurfaceFormat(SDL_Surface* s, Uint32 format, Uint
 SDL_Surface* __wrap_SDL_DuplicateSurface(SDL_Surface* s) {
     ++counts.surfaces;
     return __real_SDL_DuplicateSurface(s);
-}
-
-SDL_Surface* __wrap_IMG_Load(const char* file) {
-    ++counts.surfaces;
-    return __real_IMG_Load(file);
 }
 
 SDL_Texture* __wrap_SDL_CreateTexture(SDL_Renderer* r, Uint32 format, int access, int w, int h) {

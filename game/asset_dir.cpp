@@ -7,10 +7,16 @@
 
 namespace {
 
+// Any entry of an image's name counts, also one that cannot be opened (a
+// broken or looping link, a folder): loading it then says what is wrong,
+// rather than the game quietly taking the images from elsewhere.
 bool holds_an_image(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
     std::error_code error;
-    for (const char* name : IMAGE_FILES)
-        if (std::filesystem::exists(dir / name, error)) return true;
+    for (const char* name : IMAGE_FILES) {
+        const fs::file_type type = fs::symlink_status(dir / name, error).type();
+        if (type != fs::file_type::not_found && type != fs::file_type::none) return true;
+    }
     return false;
 }
 

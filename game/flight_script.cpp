@@ -145,9 +145,10 @@ bool read_line(ScriptReader& r, std::string_view& line) {
     }
 }
 
-// Reads statements up to the next frame line, which goes to `frames`;
-// resizes met on the way are appended to `resizes`. False at the end.
-bool read_frame_line(ScriptReader& reader, FrameRun& frames, std::vector<WindowSize>& resizes) {
+// Reads statements up to the next frame line, which goes to `frames`; a
+// resize met on the way replaces any before it in `resize`, since only the
+// last size reaches the frame. False at the end.
+bool read_frame_line(ScriptReader& reader, FrameRun& frames, std::optional<WindowSize>& resize) {
     std::string_view text;
     while (read_line(reader, text)) {
         if (reader.frames_started && text == reader.last_frame_text) {
@@ -187,7 +188,7 @@ bool read_frame_line(ScriptReader& reader, FrameRun& frames, std::vector<WindowS
             if (!known_challenge(tokens[1])) throw ScriptError(line, "unknown start " + quoted(tokens[1]));
             reader.start = std::string(tokens[1]);
         } else if (word == "resize") {
-            resizes.push_back(window_size(tokens, line));
+            resize = window_size(tokens, line);
         } else if (word[0] >= '0' && word[0] <= '9') {
             frames.frames = static_cast<std::int64_t>(number(word, 1, MAX_LINE_FRAMES, line, "frame count"));
             frames.dt_ms = reader.dt_ms;
@@ -216,16 +217,16 @@ bool read_frame_line(ScriptReader& reader, FrameRun& frames, std::vector<WindowS
 
 bool read_run(ScriptReader& reader, FrameRun& run) {
     if (!reader.has_next) {
-        reader.next_resizes.clear();
-        if (!read_frame_line(reader, reader.next, reader.next_resizes)) return false;
+        reader.next_resize.reset();
+        if (!read_frame_line(reader, reader.next, reader.next_resize)) return false;
     }
     run = reader.next;
-    reader.resizes.swap(reader.next_resizes);
-    reader.next_resizes.clear();
+    reader.resize = reader.next_resize;
+    reader.next_resize.reset();
     reader.has_next = false;
-    while (read_frame_line(reader, reader.next, reader.next_resizes)) {
+    while (read_frame_line(reader, reader.next, reader.next_resize)) {
         const bool fits = run.frames <= std::numeric_limits<std::int64_t>::max() - reader.next.frames;
-        if (reader.next_resizes.empty() && same_frames(run, reader.next) && fits) {
+        if (!reader.next_resize && same_frames(run, reader.next) && fits) {
             run.frames += reader.next.frames;
             continue;
         }
@@ -240,7 +241,7 @@ FlightScript parse_script(std::istream& in) {
     FlightScript script;
     FrameRun run;
     while (read_run(reader, run)) {
-        for (const WindowSize& size : reader.resizes) script.resizes.push_back({script.runs.size(), size});
+        if (reader.resize) script.resizes.push_back({script.runs.size(), *reader.resize});
         script.runs.push_back(run);
     }
     script.target = reader.target;

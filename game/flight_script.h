@@ -31,7 +31,8 @@ struct FrameRun {
     HeldKeys keys;
 };
 
-// A `resize` statement: delivered as a resize event of the first frame of run `run`.
+// The last of the `resize` statements before run `run`: delivered as a resize
+// event of its first frame.
 struct ScriptResize {
     std::size_t run = 0;
     WindowSize size;
@@ -45,7 +46,7 @@ struct FlightScript {
     std::optional<std::uint64_t> seed;
     std::optional<WindowSize> window;
     std::vector<FrameRun> runs;
-    std::vector<ScriptResize> resizes;  // in script order
+    std::vector<ScriptResize> resizes;  // in script order, at most one a run
 };
 
 // A script error at a line, reported as SCRIPT:LINE: message. Script text in
@@ -66,15 +67,16 @@ struct ScriptReader {
     std::optional<std::uint64_t> seed;
     std::optional<WindowSize> window;
     std::optional<std::string> start;
-    // The window sizes to apply, in order, before the first frame of the run just read.
-    std::vector<WindowSize> resizes;
+    // The window size to apply before the first frame of the run just read:
+    // of several `resize` lines in a row only the last one matters.
+    std::optional<WindowSize> resize;
 
     // Read ahead to merge runs; kept between calls.
     int dt_ms = DEFAULT_DT_MS;
     bool frames_started = false;
     bool has_next = false;
     FrameRun next;
-    std::vector<WindowSize> next_resizes;
+    std::optional<WindowSize> next_resize;
     // The last frame line and what it said: a repeated line is not read again.
     std::string last_frame_text;
     FrameRun last_frame;

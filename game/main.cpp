@@ -154,8 +154,7 @@ void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder, FlightReco
     }
 }
 
-int play(const GameOptions& options, const std::optional<FlightScript>& script,
-         const std::optional<FlightScript>& ghost) {
+int play(const GameOptions& options, ScriptSource* script, const std::optional<FlightScript>& ghost) {
     auto game = std::make_unique<Game>();
     auto recorder = std::make_unique<FlightRecorder>();
     auto audio = std::make_unique<AudioDevice>();
@@ -165,24 +164,24 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script,
         on_lost_display(finish_after_lost_display, recorder.get());
         enter_asset_dir();
         StartOptions start;
-        start.seed = script ? script->seed : options.seed;
+        start.seed = script ? script->settings.seed : options.seed;
         start.present = options.present;
-        if (script && script->window) {
+        if (script && script->settings.window) {
             start.size_from_desktop = false;
-            start.W = script->window->w;
-            start.H = script->window->h;
+            start.W = script->settings.window->w;
+            start.H = script->settings.window->h;
         }
         start_up(*game, start);
         FrameLimiter limiter(FPS);
         finish_start_up(*game);
         game->assist = options.assist;
-        const std::optional<std::string>& start_name = script ? script->start : options.challenge;
+        const std::optional<std::string>& start_name = script ? script->settings.start : options.challenge;
         const Challenge* challenge = start_name ? find_challenge(*start_name) : nullptr;
         if (ghost) game->ghost = ghost_track(*ghost);
         if (open_audio(*audio, options.volume, options.mute)) game->sound = &audio->link;
         if (script) {
             // As in flightsim-replay: a scripted target replaces the drawn one.
-            if (script->target) game->objectives = make_objectives(*script->target);
+            if (script->settings.target) game->objectives = make_objectives(*script->settings.target);
             if (challenge) {
                 start_challenge(*game, *challenge);
                 game->challenge = challenge;
@@ -241,6 +240,13 @@ int play(const GameOptions& options, const std::optional<FlightScript>& script,
                 }
             }
         }
+    } catch (const UnreadableScript& error) {
+        // The script changed since it was checked.
+        std::fprintf(stderr, "%s\n", error.what());
+        audio.reset();
+        game.reset();
+        shut_down_graphics();
+        return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "flightsim: %s\n", error.what());
         keep_flown_frames(*recorder);
@@ -294,15 +300,19 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    // A script is read whole before any window opens, so a bad one is said at once.
-    std::optional<FlightScript> script;
+    // A script is checked to its end before any window opens, so a bad one is
+    // said at once; a ghost's is read whole, to draw its track.
+    ScriptSource script;
     std::optional<FlightScript> ghost;
     try {
-        if (options.play) script = read_flight_script(*options.play);
+        if (options.play) open_script(script, *options.play, "flightsim", false);
         if (options.ghost) ghost = read_flight_script(ghost_path(*options.ghost, options.challenge));
     } catch (const UnreadableScript& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "flightsim: %s\n", error.what());
+        return 1;
     }
-    return play(options, script, ghost);
+    return play(options, options.play ? &script : nullptr, ghost);
 }

@@ -65,23 +65,22 @@ FlightScript read_flight_script(const std::string& name) {
     return script;
 }
 
-void play_script(Game& game, const FlightScript& script) {
+void play_script(Game& game, ScriptSource& script) {
     // The window keeps the sizes the script gives it.
     SDL_SetWindowResizable(game.display.window, SDL_FALSE);
     std::vector<WindowEvent> events;
-    events.reserve(8);
-    std::size_t next_resize = 0;
+    events.reserve(1);
+    FrameRun run;
+    std::optional<WindowSize> resize;
     std::uint64_t due = SDL_GetTicks64();
-    for (std::size_t r = 0; r < script.runs.size(); ++r) {
-        const FrameRun& run = script.runs[r];
+    while (next_run(script, run, resize)) {
         for (std::int64_t n = 0; n < run.frames; ++n) {
             due += static_cast<std::uint64_t>(run.dt_ms);
             if (!wait_until(due, run.dt_ms)) return;
             events.clear();
-            for (; n == 0 && next_resize < script.resizes.size() && script.resizes[next_resize].run == r; ++next_resize) {
-                const WindowSize size = script.resizes[next_resize].size;
-                SDL_SetWindowSize(game.display.window, size.w, size.h);
-                events.push_back({WindowEvent::Kind::resize, size.w, size.h});
+            if (n == 0 && resize) {
+                SDL_SetWindowSize(game.display.window, resize->w, resize->h);
+                events.push_back({WindowEvent::Kind::resize, resize->w, resize->h});
             }
             if (run_frame(game, run.dt_ms, run.keys, events) != FrameResult::running) return;
         }

@@ -1,7 +1,6 @@
 #include "render/image.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 #include <cstdint>
@@ -9,7 +8,6 @@
 #include <string>
 
 #include "render/canvas.h"
-#include "render/png_size.h"
 
 namespace {
 
@@ -21,15 +19,6 @@ SDL_Surface* blank(int w, int h) {
     return s;
 }
 
-void check_size(const std::string& file, std::uint32_t w, std::uint32_t h, ImageLimit limit) {
-    const auto side = static_cast<std::uint32_t>(limit.side);
-    if (w <= side && h <= side && std::uint64_t{w} * h <= static_cast<std::uint64_t>(limit.pixels)) return;
-    throw std::runtime_error("cannot load image \"" + file + "\": " + std::to_string(w) + "x" +
-                             std::to_string(h) + " pixels, more than the game takes (" +
-                             std::to_string(limit.side) + " a side, " + std::to_string(limit.pixels) +
-                             " in all)");
-}
-
 }  // namespace
 
 Sprite::Sprite(SDL_Surface* s) : surface(s), w(s->w), h(s->h) {
@@ -39,19 +28,12 @@ Sprite::Sprite(SDL_Surface* s) : surface(s), w(s->w), h(s->h) {
 Sprite::~Sprite() { SDL_FreeSurface(surface); }
 
 SpriteHandle load_image(const std::string& file, ImageLimit limit) {
-    // The size is checked from the header first: the decoder would take the
-    // whole picture into memory before we could look at it.
-    if (const auto declared = png_size(file)) check_size(file, declared->w, declared->h, limit);
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) throw std::runtime_error("cannot load image \"" + file + "\": " + IMG_GetError());
-    // Other formats have no header we read; they are checked once decoded.
-    const Sprite stored(loaded);
-    check_size(file, static_cast<std::uint32_t>(stored.w), static_cast<std::uint32_t>(stored.h), limit);
-    // Any colour type (grey, palette, 16-bit, without alpha) becomes the
-    // frame's format, which every later step can blit and resize.
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, FRAME_FORMAT, 0);
-    if (!converted)
-        throw std::runtime_error("cannot convert image \"" + file + "\": " + SDL_GetError());
+    SDL_Surface* decoded = load_png(file, limit);
+    if (decoded->format->format == FRAME_FORMAT) return std::make_shared<const Sprite>(decoded);
+    // A big-endian machine orders the frame's bytes the other way round.
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, FRAME_FORMAT, 0);
+    SDL_FreeSurface(decoded);
+    if (!converted) throw std::runtime_error("cannot convert image \"" + file + "\": " + SDL_GetError());
     return std::make_shared<const Sprite>(converted);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "flight/plane.h"
+#include "render/png_load.h"
 
 struct SDL_Surface;
 
@@ -19,23 +20,9 @@ struct Sprite {
     int h;
 };
 
-// The largest picture the game takes from a file. The pictures are drawn
-// at a fraction of their size, so nothing sensible comes near these; the
-// limit keeps a broken or hostile file from taking gigabytes.
-struct ImageLimit {
-    long side;    // px, on either side
-    long pixels;  // in all
-};
-// 64 MB once decoded.
-inline constexpr ImageLimit PICTURE_LIMIT{8192, 8192L * 2048};
-// The cloud is drawn at its own size and stretched up to four times each
-// way, in all sixteen stretches: at this limit they hold 100 MB.
-inline constexpr ImageLimit CLOUD_LIMIT{512, 512L * 512};
-
-// Loads an image (PNG of any colour type, or another format SDL_image reads)
-// converted to the frame's pixel format, with alpha. A file larger than the
-// limit is refused before it is decoded. Throws std::runtime_error naming
-// the file and the cause.
+// Loads a PNG image of any colour type in the frame's pixel format, with
+// alpha (see load_png). Throws std::runtime_error with one line naming the
+// file and the cause.
 SpriteHandle load_image(const std::string& file, ImageLimit limit = PICTURE_LIMIT);
 
 // A copy of the image, pixel for pixel.

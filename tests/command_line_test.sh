@@ -52,6 +52,16 @@ status=$?
 [ "$status" = 2 ] && [ "$(wc -l <"$work/err")" = 1 ] && grep -q 'cannot open the flight script' "$work/err"
 check "--play with a missing script gives one line and status 2" $?
 
+# A script on a pipe is checked to its end as well, copied aside, not held.
+mkfifo "$work/pipe.flight"
+{ printf 'seed 1\n'; yes '1 up' | head -n 300000; printf 'resize 800 600\n5 up sideways\n'; } >"$work/pipe.flight" &
+run --play "$work/pipe.flight"
+status=$?
+wait
+[ "$status" = 2 ] && [ ! -s "$work/out" ] &&
+    [ "$(cat "$work/err")" = "$work/pipe.flight:300003: unknown key \"sideways\"" ]
+check "--play with a bad script on a pipe gives SCRIPT:LINE: message and status 2, no window" $?
+
 run --record "$work/no/such/folder/flight.flight"
 status=$?
 [ "$status" = 1 ] && [ "$(cat "$work/err")" = \

@@ -5,6 +5,7 @@ and its command line (--help, --version, bad options).
 Usage: replay_io_test.py REPLAY_BINARY VERSION
 """
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -84,6 +85,16 @@ class ScriptInput(Temporary):
         self.assertEqual(status, 0, err)
         self.assertEqual(len(out.splitlines()), 1 + 188)
         self.assertLess(peak, small + 20, "28 MB of alternating lines")
+
+        # The same through a pipe: copied aside as it is checked, never held.
+        def alternating_lines(pipe):
+            with open(alternating, "rb") as f:
+                shutil.copyfileobj(f, pipe)
+
+        status, out, err, peak = run(["-"], feed=alternating_lines)
+        self.assertEqual(status, 0, err)
+        self.assertEqual(len(out.splitlines()), 1 + 188)
+        self.assertLess(peak, small + 20, "28 MB of alternating lines through a pipe")
 
     def test_endless_line_stops_at_its_bound(self):
         status, out, err, peak = run(["/dev/zero"])

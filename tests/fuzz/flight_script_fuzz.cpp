@@ -43,9 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 require(split);
             }
         }
-        for (const ScriptResize& resize : script.resizes) {
+        for (std::size_t i = 0; i < script.resizes.size(); ++i) {
+            const ScriptResize& resize = script.resizes[i];
             require(resize.run < script.runs.size());
             require(window_side(resize.size.w) && window_side(resize.size.h));
+            // Resizes in a row are merged: one a run at most, in order.
+            require(i == 0 || resize.run > script.resizes[i - 1].run);
         }
         if (script.window) require(window_side(script.window->w) && window_side(script.window->h));
         if (script.target) require(*script.target >= 1000 && *script.target <= 3000 && *script.target % 100 == 0);

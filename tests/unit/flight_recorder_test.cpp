@@ -159,10 +159,11 @@ TEST(FlightRecorder, AFlightReadsBackFrameForFrame) {
         SCOPED_TRACE("frame " + std::to_string(i + 1));
         EXPECT_EQ(read[i].dt_ms, flown[i].dt_ms);
         EXPECT_TRUE(same(read[i].keys, flown[i].keys));
-        ASSERT_EQ(read[i].resizes.size(), flown[i].resizes.size());
-        for (std::size_t n = 0; n < flown[i].resizes.size(); ++n) {
-            EXPECT_EQ(read[i].resizes[n].w, flown[i].resizes[n].w);
-            EXPECT_EQ(read[i].resizes[n].h, flown[i].resizes[n].h);
+        // Of two resizes before one frame the script gives the last, the size the frame gets.
+        ASSERT_EQ(read[i].resizes.size(), flown[i].resizes.empty() ? 0u : 1u);
+        if (!flown[i].resizes.empty()) {
+            EXPECT_EQ(read[i].resizes[0].w, flown[i].resizes.back().w);
+            EXPECT_EQ(read[i].resizes[0].h, flown[i].resizes.back().h);
         }
     }
     // Merged: one frame line per change of frame time or keys, none more.

@@ -63,16 +63,16 @@ TEST(FlightScript, SettingsAndResizes) {
     ASSERT_TRUE(script.window);
     EXPECT_EQ(script.window->w, 800);
     EXPECT_EQ(script.window->h, 600);
-    // A resize splits runs that would merge; one after the last frame line has no frame to reach.
+    // A resize splits runs that would merge; of resizes in a row only the
+    // last reaches its frame; one after the last frame line has no frame to reach.
     EXPECT_EQ(runs_of(script), "3/17/u 5/17/u 1/17/-");
-    ASSERT_EQ(script.resizes.size(), 3u);
+    ASSERT_EQ(script.resizes.size(), 2u);
     EXPECT_EQ(script.resizes[0].run, 1u);
     EXPECT_EQ(script.resizes[0].size.w, 640);
     EXPECT_EQ(script.resizes[0].size.h, 480);
     EXPECT_EQ(script.resizes[1].run, 2u);
-    EXPECT_EQ(script.resizes[1].size.w, 1);
-    EXPECT_EQ(script.resizes[2].run, 2u);
-    EXPECT_EQ(script.resizes[2].size.h, 16384);
+    EXPECT_EQ(script.resizes[1].size.w, 16384);
+    EXPECT_EQ(script.resizes[1].size.h, 16384);
 
     const FlightScript plain = parse("1 -\n");
     EXPECT_FALSE(plain.seed);

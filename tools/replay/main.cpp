@@ -21,6 +21,7 @@
 #include "game/ghost_track.h"
 #include "game/playback.h"
 #include "game/printable.h"
+#include "game/script_source.h"
 #include "game/startup.h"
 #include "sound/sound_track.h"
 #include "tools/replay/airports.h"
@@ -33,100 +34,9 @@ namespace {
 constexpr int FAILURE_STATUS = 1;
 constexpr int USAGE_STATUS = 2;
 
-// A flight script that cannot be read or has an error: status 2. The message
-// is the whole line to show.
-struct ScriptFailure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 std::string quoted(const std::string& text) { return "\"" + printable(text) + "\""; }
 
 std::string reason(int error) { return error ? std::strerror(error) : "unknown error"; }
-
-// The script's runs in order. A file is read twice, first to check it whole
-// and then run by run as it is flown, so no script is ever held in memory; a
-// stream that cannot be read twice is held as its compact parsed form.
-struct RunSource {
-    std::string name;
-    std::ifstream file;
-    std::optional<ScriptReader> reader;
-    FlightScript script;
-    std::size_t next_run = 0;
-    std::size_t next_resize = 0;
-    std::vector<WindowSize> resizes;  // before the run just given
-};
-
-[[noreturn]] void fail_script(const std::string& name, const ScriptError& error) {
-    throw ScriptFailure(printable(name) + ":" + std::to_string(error.line) + ": " + error.what());
-}
-
-// Reads with `read`: a script error, or a failing read of the stream, stops the tool.
-template <class Read>
-auto reading(const std::string& name, Read read) {
-    try {
-        errno = 0;
-        return read();
-    } catch (const ScriptError& error) {
-        fail_script(name, error);
-    } catch (const std::ios_base::failure&) {
-        throw ScriptFailure("flightsim-replay: cannot read the flight script " + quoted(name) + ": " + reason(errno));
-    }
-}
-
-bool next_run(RunSource& source, FrameRun& run) {
-    if (source.reader) {
-        const bool more = reading(source.name, [&] { return read_run(*source.reader, run); });
-        source.resizes = source.reader->resizes;
-        return more;
-    }
-    if (source.next_run >= source.script.runs.size()) return false;
-    source.resizes.clear();
-    const auto& resizes = source.script.resizes;
-    while (source.next_resize < resizes.size() && resizes[source.next_resize].run == source.next_run)
-        source.resizes.push_back(resizes[source.next_resize++].size);
-    run = source.script.runs[source.next_run++];
-    return true;
-}
-
-// Checks the whole script and keeps its settings (in source.script); then
-// makes the source ready to give the runs.
-void open_script(RunSource& source, const std::string& name) {
-    source.name = name;
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const bool from_stdin = name == "-";
-    if (!from_stdin && fs::is_directory(name, error))
-        throw ScriptFailure("flightsim-replay: cannot open the flight script " + quoted(name) + ": it is a folder");
-    if (from_stdin || !fs::is_regular_file(name, error)) {
-        std::ifstream file;
-        std::istream* in = &std::cin;
-        if (!from_stdin) {
-            errno = 0;
-            file.open(name, std::ios::binary);
-            if (!file) throw ScriptFailure("flightsim-replay: cannot open the flight script " + quoted(name) + ": " + reason(errno));
-            in = &file;
-        }
-        source.script = reading(name, [&] { return parse_script(*in); });
-        return;
-    }
-    errno = 0;
-    source.file.open(name, std::ios::binary);
-    if (!source.file) throw ScriptFailure("flightsim-replay: cannot open the flight script " + quoted(name) + ": " + reason(errno));
-    {
-        ScriptReader check(source.file);
-        FrameRun run;
-        while (reading(name, [&] { return read_run(check, run); })) {
-        }
-        source.script.target = check.target;
-        source.script.seed = check.seed;
-        source.script.window = check.window;
-        source.script.start = check.start;
-    }
-    source.file.clear();
-    source.file.seekg(0);
-    if (!source.file) throw ScriptFailure("flightsim-replay: cannot read the flight script " + quoted(name) + " again");
-    source.reader.emplace(source.file);
-}
 
 // Standard output, checked at every write: a full disk or a closed pipe is
 // reported, not ignored.
@@ -185,9 +95,9 @@ std::string prepare_png_dir(const std::string& dir) {
 }
 
 int replay(const ReplayOptions& options) {
-    RunSource source;
-    open_script(source, options.script);
-    const FlightScript& settings = source.script;
+    ScriptSource source;
+    open_script(source, options.script, "flightsim-replay", true);
+    const FlightScript& settings = source.settings;
 
     std::string png_dir;
     if (options.png_dir) png_dir = prepare_png_dir(*options.png_dir);
@@ -219,7 +129,7 @@ int replay(const ReplayOptions& options) {
         } catch (const UnreadableScript& error) {
             std::string message = error.what();
             if (message.starts_with("flightsim: ")) message = "flightsim-replay: " + message.substr(11);
-            throw ScriptFailure(message);
+            throw UnreadableScript(message);
         }
     }
     game->assist = options.assist;
@@ -238,10 +148,11 @@ int replay(const ReplayOptions& options) {
 
     std::vector<WindowEvent> events;
     FrameRun run;
+    std::optional<WindowSize> resize;
     bool running = true;
-    while (running && next_run(source, run)) {
+    while (running && next_run(source, run, resize)) {
         events.clear();
-        for (const WindowSize& resize : source.resizes) events.push_back({WindowEvent::Kind::resize, resize.w, resize.h});
+        if (resize) events.push_back({WindowEvent::Kind::resize, resize->w, resize->h});
         for (std::int64_t n = 0; n < run.frames && running; ++n) {
             running = run_frame(*game, run.dt_ms, run.keys, events) == FrameResult::running;
             if (track) track_frame(*track, run.dt_ms);
@@ -297,7 +208,7 @@ int main(int argc, char** argv) {
     int status = 0;
     try {
         status = replay(options);
-    } catch (const ScriptFailure& error) {
+    } catch (const UnreadableScript& error) {
         std::fprintf(stderr, "%s\n", error.what());
         status = USAGE_STATUS;
     } catch (const UsageError& error) {

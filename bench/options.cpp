@@ -25,15 +25,7 @@ BenchOptions parse_bench_options(int argc, const char* const* argv) {
             no_option_value(line);
             options.window = true;
         } else if (line.arg == "--present") {
-            const std::string_view way = option_value(line);
-            if (way == "auto")
-                options.present = PresentWay::choose;
-            else if (way == "surface")
-                options.present = PresentWay::window_surface;
-            else if (way == "texture")
-                options.present = PresentWay::texture;
-            else
-                throw UsageError("--present must be auto, surface or texture: " + quoted_argument(way));
+            options.present = present_way_option(option_value(line));
             presented = true;
         } else {
             throw UsageError("unknown argument " + quoted_argument(argv[line.index]));

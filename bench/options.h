@@ -14,7 +14,7 @@ struct BenchOptions {
 };
 
 inline constexpr const char* BENCH_USAGE =
-    "usage: flightsim-bench [--size WxH] [--window [--present WAY]] [--help] [--version]\n"
+    "usage: flightsim-bench [--size WxH] [--window [--present WAY]] [-h | --help] [--version]\n"
     "  --size WxH     draw the frames at W x H pixels (default 960x720)\n"
     "  --window       fly the planned take-off and climb in a real window of that\n"
     "                 size, timing the presenting of each frame apart from its drawing\n"

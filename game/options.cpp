@@ -136,15 +136,7 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
             if (path.empty()) throw UsageError("--ghost needs a file name or best");
             options.ghost = std::string(path);
         } else if (arg == "--present") {
-            const std::string_view way = option_value(line);
-            if (way == "auto")
-                options.present = PresentWay::choose;
-            else if (way == "surface")
-                options.present = PresentWay::window_surface;
-            else if (way == "texture")
-                options.present = PresentWay::texture;
-            else
-                throw UsageError("--present must be auto, surface or texture: " + quoted_argument(way));
+            options.present = present_way_option(option_value(line));
         } else if (arg.starts_with("-")) {
             throw UsageError("unknown option " + quoted_argument(argv[line.index]));
         } else {

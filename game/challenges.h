@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "script/challenge_names.h"
 #include "world/objectives.h"
 
 struct Plane;
@@ -25,15 +26,7 @@ struct Challenge {
     double mass_fuel;         // kg
 };
 
-inline constexpr std::size_t CHALLENGE_COUNT = 4;
-// The names alone, for the script reader, which needs nothing else of them.
-inline constexpr std::array<std::string_view, CHALLENGE_COUNT> CHALLENGE_NAMES = {"approach", "short-final", "glide",
-                                                                                   "circuit"};
-inline bool known_challenge(std::string_view name) {
-    for (std::string_view known : CHALLENGE_NAMES)
-        if (name == known) return true;
-    return false;
-}
+// Named as script/challenge_names.h names them, in its order.
 extern const std::array<Challenge, CHALLENGE_COUNT> CHALLENGES;
 
 // The challenge of that name; null for none.

@@ -6,12 +6,12 @@
 #include <optional>
 
 #include "hud/aids_draw.h"
-#include "hud/end_screen.h"
+#include "game/challenges.h"
+#include "game/end_screen_loop.h"
 #include "game/game_state.h"
 #include "game/ghost.h"
 #include "hud/overlays.h"
 #include "hud/panels.h"
-#include "hud/report_panel.h"
 #include "game/present.h"
 #include "game/startup.h"
 #include "render/aircraft.h"
@@ -99,6 +99,20 @@ void draw_scene_and_aircraft(Game& game, const ShadowCaster& shadow, const SDL_R
         true);
 }
 
+// Works out a challenge's landing report as its flight ends, with the place
+// the landing takes among the kept ones, into the game's report lines.
+void prepare_landing_report(Game& game, GameEnd end) {
+    const LandingReport report = landing_report(game.landing, *game.plane, end);
+    std::vector<std::string> lines = landing_report_lines(report);
+    lines.insert(lines.begin(), std::string("Landing report: ") + game.challenge->name);
+    if (report.score > 0 && game.placement) {
+        const std::string place = game.placement(report.score);
+        if (!place.empty()) lines.push_back(place);
+    }
+    game.report_lines = std::move(lines);
+    game.report_score = report.score;
+}
+
 // Runs the end screen for the first end the game meets; false on a close request.
 bool end_game(Game& game, GameEnd why, const char* message, bool gameover) {
     if (game.run) game.end = why;
@@ -152,7 +166,7 @@ FrameResult updateScreen(Game& game) {
     // screen is drawn between the aircraft and the panels.
     std::optional<FlightIndicators> indicators;
     if (game.drawing) {
-        if (!(game.run && end_check(plane) != GameEnd::none)) indicators = flight_indicators(game);
+        if (!(game.run && end_check(plane) != GameEnd::none)) indicators = flight_indicators(game.hud, plane, game.W);
         draw_scene_and_aircraft(game, shadow, indicators ? &indicators->background : nullptr);
     }
 
@@ -171,16 +185,17 @@ FrameResult updateScreen(Game& game) {
 
     if (game.drawing) {
         if (indicators)
-            draw_indicator_lines(game, *indicators);
+            draw_indicator_lines(game.canvas, *indicators, game.W);
         else
-            draw_flight_indicators(game);
+            draw_flight_indicators(game.canvas, game.hud, plane, game.W);
     }
-    objectives_panel(game);
+    objectives_panel(game.objectives, plane, game.drawing ? &game.canvas : nullptr, game.hud, game.W, game.assist);
     bool all_met = true;
     for (const auto& test : game.objectives.conditions) all_met = test(plane) && all_met;
     // No end screen's titles are drawn over the assist panel: it is left
     // out of a frame that ends the game.
-    if (game.drawing && game.assist && game.run && !all_met) draw_assist_panel(game);
+    if (game.drawing && game.assist && game.run && !all_met)
+        draw_assist_panel(game.canvas, game.hud, game.view, plane, game.W, game.H);
     if (all_met && !end_game(game, GameEnd::success, SUCCESS_MESSAGE, false)) return FrameResult::closed;
 
     present(game);

@@ -11,10 +11,9 @@
 #include "game/ghost_track.h"
 #include "game/landing_report.h"
 #include "world/objectives.h"
-#include "hud/overlays.h"
 #include "game/present_way.h"
 #include "game/sound_cues.h"
-#include "hud/text.h"
+#include "hud/hud.h"
 #include "render/band_pool.h"
 #include "render/canvas.h"
 #include "render/layers_draw.h"
@@ -104,9 +103,7 @@ struct Game {
     CloudsToDraw clouds_to_draw;  // this frame's, kept for its room
     Objectives objectives;
     Random random;
-    Fonts fonts;
-    PanelText panel_text;
-    OverlayText overlay_text;
+    Hud hud;  // the panels' and overlays' fonts and rendered lines
     bool assist = false;  // the flight-assist panel is shown (F2, --assist)
 
     double dt = 0;  // s
@@ -121,7 +118,6 @@ struct Game {
     const Challenge* challenge = nullptr;
     LandingTrack landing;
     std::vector<std::string> report_lines;
-    std::vector<TextLine> report_text;
     int report_score = 0;
     std::function<std::string(int score)> placement;
 

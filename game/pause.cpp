@@ -7,7 +7,6 @@
 #include <string>
 
 #include "game/audio_device.h"
-#include "hud/end_screen.h"
 #include "game/game_state.h"
 #include "game/input.h"
 #include "hud/overlays.h"
@@ -42,9 +41,9 @@ bool hold_paused(Game& game, Gamepads& pads, bool for_help, std::vector<WindowEv
         if (redraw || SDL_GetTicks64() - shown_at >= PAUSED_WAKE_MS) {
             SDL_BlitSurface(under, nullptr, game.canvas.frame, nullptr);
             if (help)
-                draw_help(game);
+                draw_help(game.canvas, game.hud, game.W, game.H);
             else
-                draw_paused_line(game);
+                draw_paused_line(game.canvas, game.hud, game.W, game.H);
             present(game);
             shown_at = SDL_GetTicks64();
             redraw = false;

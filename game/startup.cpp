@@ -133,7 +133,7 @@ void start_up(Game& game, const StartOptions& options) {
         game.W = options.W;
         game.H = options.H;
     }
-    if (game.drawing) open_fonts(game.fonts);
+    if (game.drawing) open_fonts(game.hud.fonts);
 
     // All landscape rows share one resized picture, all city rows another.
     game.landscape_picture = prepare_row_picture(load_resized_image(LANDSCAPE_FILE, LANDSCAPE_SCALE));
@@ -197,7 +197,7 @@ void restart_flight(Game& game) {
     // A challenge's landing and report, and the ghost's clock, start again with the flight.
     game.landing = LandingTrack{};
     game.report_lines.clear();
-    game.report_text.clear();
+    game.hud.report_text.clear();
     game.report_score = 0;
     game.flown_ms = 0;
     game.sound_cues = SoundCues{};

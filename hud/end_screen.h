@@ -1,9 +1,34 @@
 #pragma once
 
-struct Game;
+#include <array>
+#include <string>
+#include <vector>
 
-// The end screen: title and message over the frame as drawn so far. On the
-// desktop it waits for a mouse button (which ends the game) or a close
-// request (which ends the program: the result is then false). A headless run
-// draws it once and ends the game. Returns at once when the game has ended.
-bool endScreen(Game& game, const char* message, bool gameover);
+#include "hud/text.h"
+
+struct Canvas;
+struct Hud;
+
+inline constexpr int MAX_CAUSE_ROWS = 8;
+
+// The end screen's lines as rendered, kept over its passes.
+struct EndTexts {
+    TextLine title;
+    TextLine message;
+    std::array<TextLine, MAX_CAUSE_ROWS> cause;
+};
+
+// What an end screen says: its title and message; a challenge's landing
+// report, if any; and with the assist on, the cause of the end in words and,
+// when R flies again, how to go on.
+struct EndScreenText {
+    const char* title = "";
+    const char* message = "";
+    const std::vector<std::string>* report = nullptr;
+    bool show_cause = false;
+    std::string cause;  // one line per rule that fired
+    bool can_retry = false;
+};
+
+// The end screen's texts over the frame as drawn so far, on a window of W x H.
+void draw_end_screen(Canvas& canvas, Hud& hud, EndTexts& texts, double W, double H, const EndScreenText& text);

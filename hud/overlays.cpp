@@ -12,18 +12,16 @@
 
 #include "hud/aids_draw.h"
 #include "hud/assist.h"
-#include "game/game_state.h"
 #include "hud/help_text.h"
-#include "hud/panels.h"
+#include "hud/hud.h"
+#include "hud/panel_layout.h"
 #include "render/aircraft.h"
+#include "render/canvas.h"
+#include "render/colors.h"
+#include "world/view.h"
 
 namespace {
 
-// The flight indicators panel: lines 25 pixels apart from 15 pixels down,
-// 13 of them on a background 355 pixels high.
-constexpr int LINE_PITCH = 25;
-constexpr int FIRST_LINE = 15;
-constexpr int PANEL_GAP = 10;
 // The help is long, so its lines sit closer.
 constexpr int HELP_LINE_PITCH = 21;
 constexpr int HELP_MARGIN = 20;
@@ -37,18 +35,18 @@ constexpr int SMALL_FIRST_LINE = 8;
 constexpr int MIN_ASSIST_WIDTH = 120;
 constexpr int MIN_ASSIST_HEIGHT = 40;
 
-void blit(Game& game, SDL_Surface* text, int x, int y, Color color = white) {
+void blit(Canvas& canvas, SDL_Surface* text, int x, int y, Color color = white) {
     SDL_SetSurfaceColorMod(text, color.r, color.g, color.b);
     SDL_Rect at{x, y, text->w, text->h};
-    SDL_BlitSurface(text, nullptr, game.canvas.frame, &at);
+    SDL_BlitSurface(text, nullptr, canvas.frame, &at);
     SDL_SetSurfaceColorMod(text, 255, 255, 255);
 }
 
 // The panels' translucent grey, laid twice so that white text stays
 // readable over white clouds.
-void dark_panel(Game& game, const SDL_Rect& box) {
-    fill_translucent(game.canvas, box, grey);
-    fill_translucent(game.canvas, box, grey);
+void dark_panel(Canvas& canvas, const SDL_Rect& box) {
+    fill_translucent(canvas, box, grey);
+    fill_translucent(canvas, box, grey);
 }
 
 Color warning_color(Warning warning) {
@@ -83,20 +81,19 @@ void wrap_text(TTF_Font* font, const std::string& text, int width, std::vector<s
     if (!row.empty()) rows.push_back(row);
 }
 
-void draw_assist_panel(Game& game) {
-    OverlayText& text = game.overlay_text;
+void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& plane, double W, double H) {
+    OverlayText& text = hud.overlay_text;
     text.assist_box = SDL_Rect{0, 0, 0, 0};
-    const Plane& plane = *game.plane;
     if (plane.crashed) return;
     const AssistLines lines = assist_lines(plane);
 
     // The room: right of the circle the turned aircraft stays in, under the
     // objectives, inside the window's margins.
-    const Pivot pivot = wheel_pivot(game.view, plane);
-    const int room_left = static_cast<int>(std::ceil(pivot.x + aircraft_reach(game.view, plane))) + ASSIST_GAP;
-    const int room_right = pixel_edge(game.W - OBJECTIVES_RIGHT_MARGIN);
+    const Pivot pivot = wheel_pivot(view, plane);
+    const int room_left = static_cast<int>(std::ceil(pivot.x + aircraft_reach(view, plane))) + ASSIST_GAP;
+    const int room_right = pixel_edge(W - OBJECTIVES_RIGHT_MARGIN);
     const int room_top = OBJECTIVES_BOTTOM + PANEL_GAP;
-    const int room_bottom = pixel_edge(game.H) - ASSIST_GAP;
+    const int room_bottom = pixel_edge(H) - ASSIST_GAP;
     if (room_right - room_left < MIN_ASSIST_WIDTH || room_bottom - room_top < MIN_ASSIST_HEIGHT) return;
 
     // The panel font on one row a line, then wrapped, then the small font wrapped.
@@ -105,9 +102,9 @@ void draw_assist_panel(Game& game) {
         int pitch, margin;
         bool wrap;
     };
-    const Style styles[] = {{game.fonts.panel, LINE_PITCH, FIRST_LINE, false},
-                            {game.fonts.panel, LINE_PITCH, FIRST_LINE, true},
-                            {game.fonts.panel_small, SMALL_LINE_PITCH, SMALL_FIRST_LINE, true}};
+    const Style styles[] = {{hud.fonts.panel, PANEL_LINE_PITCH, PANEL_MARGIN, false},
+                            {hud.fonts.panel, PANEL_LINE_PITCH, PANEL_MARGIN, true},
+                            {hud.fonts.panel_small, SMALL_LINE_PITCH, SMALL_FIRST_LINE, true}};
     std::vector<std::string> wrapped;
     for (const Style& style : styles) {
         const bool last = &style == &styles[2];
@@ -137,14 +134,14 @@ void draw_assist_panel(Game& game) {
         const int h = 2 * style.margin + style.pitch * static_cast<int>(count);
         if (!last && (w > room_right - room_left || h > room_bottom - room_top)) continue;
         const SDL_Rect box{room_right - w, room_top, w, h};
-        fill_assist_backdrop(game.canvas, box);
+        fill_assist_backdrop(canvas, box);
         for (std::size_t n = 0; n < count; ++n) {
             SDL_Surface* image = rendered[n].image;
             const SDL_Rect from{0, 0, rendered[n].w, rendered[n].h};
             const Color color = warning_color(text.assist_rows[n].warning);
             SDL_SetSurfaceColorMod(image, color.r, color.g, color.b);
             SDL_Rect at{box.x + ASSIST_PADDING, box.y + style.margin + style.pitch * static_cast<int>(n), from.w, from.h};
-            SDL_BlitSurface(image, &from, game.canvas.frame, &at);
+            SDL_BlitSurface(image, &from, canvas.frame, &at);
             SDL_SetSurfaceColorMod(image, 255, 255, 255);
         }
         text.assist_box = box;
@@ -152,7 +149,7 @@ void draw_assist_panel(Game& game) {
     }
 }
 
-void draw_help(Game& game) {
+void draw_help(Canvas& canvas, Hud& hud, double W, double H) {
     std::vector<std::string> lines = controls_lines();
     lines.emplace_back();
     for (std::string& line : limits_lines()) lines.push_back(std::move(line));
@@ -164,23 +161,23 @@ void draw_help(Game& game) {
     int widest = 0;
     for (std::size_t n = 0; n < count; ++n) {
         if (lines[n].empty()) continue;  // a gap between the blocks
-        images[n] = render_line(game.overlay_text.help[n], game.fonts.panel, lines[n]).image;
+        images[n] = render_line(hud.overlay_text.help[n], hud.fonts.panel, lines[n]).image;
         widest = std::max(widest, images[n]->w);
     }
     const int w = widest + 2 * HELP_MARGIN;
-    const int h = 2 * FIRST_LINE + HELP_LINE_PITCH * static_cast<int>(count);
-    const int left = pixel_edge(game.W / 2 - w / 2.0);
-    const int top = std::max(0, pixel_edge(game.H / 2 - h / 2.0));
-    dark_panel(game, SDL_Rect{left, top, w, h});
+    const int h = 2 * PANEL_MARGIN + HELP_LINE_PITCH * static_cast<int>(count);
+    const int left = pixel_edge(W / 2 - w / 2.0);
+    const int top = std::max(0, pixel_edge(H / 2 - h / 2.0));
+    dark_panel(canvas, SDL_Rect{left, top, w, h});
     for (std::size_t n = 0; n < count; ++n)
-        if (images[n]) blit(game, images[n], left + HELP_MARGIN, top + FIRST_LINE + HELP_LINE_PITCH * static_cast<int>(n));
+        if (images[n]) blit(canvas, images[n], left + HELP_MARGIN, top + PANEL_MARGIN + HELP_LINE_PITCH * static_cast<int>(n));
 }
 
-void draw_paused_line(Game& game) {
-    SDL_Surface* line = render_line(game.overlay_text.paused, game.fonts.panel, PAUSED_LINE).image;
-    const int left = pixel_edge(game.W / 2 - line->w / 2.0);
-    const int top = pixel_edge(game.H / 2 - line->h / 2.0);
-    dark_panel(game, SDL_Rect{left - PAUSED_MARGIN, top - PAUSED_MARGIN, line->w + 2 * PAUSED_MARGIN,
+void draw_paused_line(Canvas& canvas, Hud& hud, double W, double H) {
+    SDL_Surface* line = render_line(hud.overlay_text.paused, hud.fonts.panel, PAUSED_LINE).image;
+    const int left = pixel_edge(W / 2 - line->w / 2.0);
+    const int top = pixel_edge(H / 2 - line->h / 2.0);
+    dark_panel(canvas, SDL_Rect{left - PAUSED_MARGIN, top - PAUSED_MARGIN, line->w + 2 * PAUSED_MARGIN,
                               line->h + 2 * PAUSED_MARGIN});
-    blit(game, line, left, top);
+    blit(canvas, line, left, top);
 }

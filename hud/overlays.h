@@ -9,7 +9,10 @@
 #include "hud/assist.h"
 #include "hud/text.h"
 
-struct Game;
+struct Canvas;
+struct Hud;
+struct Plane;
+struct View;
 
 inline constexpr int MAX_HELP_LINES = 32;
 
@@ -33,7 +36,7 @@ inline constexpr const char* PAUSED_LINE = "Paused - P to resume";
 // The flight-assist panel, right of everything the aircraft can reach and
 // under the objectives; in a smaller font, its lines wrapped, where the room
 // is narrow. Not drawn over a wreck (an end screen's picture).
-void draw_assist_panel(Game& game);
+void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& plane, double W, double H);
 
 // Breaks a line at spaces into rows no wider than `width` pixels in the
 // font, each row after the first indented by two spaces. A word longer than
@@ -41,7 +44,7 @@ void draw_assist_panel(Game& game);
 void wrap_text(TTF_Font* font, const std::string& text, int width, std::vector<std::string>& rows);
 
 // The controls and the limits on a panel in the middle of the window.
-void draw_help(Game& game);
+void draw_help(Canvas& canvas, Hud& hud, double W, double H);
 
 // "Paused - P to resume" on a small panel in the middle of the window.
-void draw_paused_line(Game& game);
+void draw_paused_line(Canvas& canvas, Hud& hud, double W, double H);

@@ -6,9 +6,13 @@
 #include <algorithm>
 
 #include "flight/plane.h"
-#include "game/game_state.h"
+#include "hud/hud.h"
+#include "hud/panel_layout.h"
 #include "script/number_format.h"
 #include "render/alpha_runs.h"
+#include "render/canvas.h"
+#include "render/colors.h"
+#include "world/objectives.h"
 #include "world/world.h"
 
 namespace {
@@ -40,65 +44,68 @@ std::array<std::string, 13> flight_indicator_lines(const Plane& p) {
     };
 }
 
-FlightIndicators flight_indicators(Game& game) {
-    const auto texts = flight_indicator_lines(*game.plane);
+FlightIndicators flight_indicators(Hud& hud, const Plane& plane, double W) {
+    const auto texts = flight_indicator_lines(plane);
     FlightIndicators indicators{};
     int panel_width = 0;
     for (std::size_t n = 0; n < texts.size(); ++n) {
         indicators.lines[n] =
-            &render_line(game.panel_text.indicators[n], game.fonts.panel_glyphs, game.fonts.panel, texts[n]);
+            &render_line(hud.panel_text.indicators[n], hud.fonts.panel_glyphs, hud.fonts.panel, texts[n]);
         panel_width = std::max(panel_width, indicators.lines[n]->w);
     }
-    indicators.background = SDL_Rect{0, 0, pixel_edge(0.02 * game.W + panel_width), 30 + 25 * PANEL_LINES};
+    indicators.background = SDL_Rect{0, 0, pixel_edge(INDICATORS_EXTRA_SHARE * W + panel_width),
+                                     2 * PANEL_MARGIN + PANEL_LINE_PITCH * PANEL_LINES};
     return indicators;
 }
 
-void draw_indicator_lines(Game& game, const FlightIndicators& indicators) {
-    const int left = pixel_edge(0.01 * game.W);
+void draw_indicator_lines(Canvas& canvas, const FlightIndicators& indicators, double W) {
+    const int left = pixel_edge(INDICATORS_LEFT_SHARE * W);
     for (std::size_t n = 0; n < indicators.lines.size(); ++n)
-        blit_text(game.canvas, *indicators.lines[n], left, 15 + 25 * static_cast<int>(n));
+        blit_text(canvas, *indicators.lines[n], left, PANEL_MARGIN + PANEL_LINE_PITCH * static_cast<int>(n));
 }
 
-void draw_flight_indicators(Game& game) {
-    const FlightIndicators indicators = flight_indicators(game);
-    fill_translucent(game.canvas, indicators.background, grey);
-    draw_indicator_lines(game, indicators);
+void draw_flight_indicators(Canvas& canvas, Hud& hud, const Plane& plane, double W) {
+    const FlightIndicators indicators = flight_indicators(hud, plane, W);
+    fill_translucent(canvas, indicators.background, grey);
+    draw_indicator_lines(canvas, indicators, W);
 }
 
-void objectives_panel(Game& game) {
-    const Plane& plane = *game.plane;
-    PanelText& text = game.panel_text;
+void objectives_panel(Objectives& objectives, const Plane& plane, Canvas* frame, Hud& hud, double W, bool backdrop) {
+    PanelText& text = hud.panel_text;
     int widest = 0;
     std::array<const TextLine*, 3> images{};
-    const int first = game.objectives.first_shown;
-    if (game.drawing) {
+    const int first = objectives.first_shown;
+    if (frame) {
         for (auto n = static_cast<std::size_t>(first); n < 3; ++n) {
-            images[n] = &render_line(text.objectives[n], game.fonts.panel, game.objectives.objectives[n]);
+            images[n] = &render_line(text.objectives[n], hud.fonts.panel, objectives.objectives[n]);
             widest = std::max(widest, images[n]->w);
         }
-        if (game.assist)
-            fill_translucent(game.canvas,
-                             SDL_Rect{pixel_edge(game.W - widest - 110), OBJECTIVES_TOP, widest + 110 - OBJECTIVES_RIGHT_MARGIN,
+        if (backdrop)
+            fill_translucent(*frame,
+                             SDL_Rect{pixel_edge(W - widest - OBJECTIVES_BACKDROP_FROM_RIGHT), OBJECTIVES_TOP,
+                                      widest + OBJECTIVES_BACKDROP_FROM_RIGHT - OBJECTIVES_RIGHT_MARGIN,
                                       OBJECTIVES_BOTTOM - OBJECTIVES_TOP},
                              grey);
-        const TextLine& title = render_line(text.objectives_title, game.fonts.panel, "Objectives:");
-        blit_text(game.canvas, title, pixel_edge(game.W - widest - 100), 15);
+        const TextLine& title = render_line(text.objectives_title, hud.fonts.panel, "Objectives:");
+        blit_text(*frame, title, pixel_edge(W - widest - OBJECTIVES_TITLE_FROM_RIGHT), PANEL_MARGIN);
     }
     for (int n = first; n < 3; ++n) {
-        const bool met = check_objective(game.objectives, n, plane);
-        if (!game.drawing) continue;
-        const int box_x = pixel_edge(game.W - widest - 80);
-        const int row = 45 + 20 * (n - first);
-        const SDL_Rect box{box_x, row, 15, 15};
+        const bool met = check_objective(objectives, n, plane);
+        if (!frame) continue;
+        const int box_x = pixel_edge(W - widest - OBJECTIVES_BOX_FROM_RIGHT);
+        const int row = OBJECTIVES_FIRST_ROW + OBJECTIVES_ROW_PITCH * (n - first);
+        const SDL_Rect box{box_x, row, CHECK_BOX_SIDE, CHECK_BOX_SIDE};
         if (met) {
-            fill_rect(game.canvas, box, white);
+            fill_rect(*frame, box, white);
         } else {
             // An outline two pixels wide.
-            fill_rect(game.canvas, SDL_Rect{box_x, row, 15, 2}, white);
-            fill_rect(game.canvas, SDL_Rect{box_x, row + 13, 15, 2}, white);
-            fill_rect(game.canvas, SDL_Rect{box_x, row, 2, 15}, white);
-            fill_rect(game.canvas, SDL_Rect{box_x + 13, row, 2, 15}, white);
+            const int far = CHECK_BOX_SIDE - CHECK_BOX_LINE;
+            fill_rect(*frame, SDL_Rect{box_x, row, CHECK_BOX_SIDE, CHECK_BOX_LINE}, white);
+            fill_rect(*frame, SDL_Rect{box_x, row + far, CHECK_BOX_SIDE, CHECK_BOX_LINE}, white);
+            fill_rect(*frame, SDL_Rect{box_x, row, CHECK_BOX_LINE, CHECK_BOX_SIDE}, white);
+            fill_rect(*frame, SDL_Rect{box_x + far, row, CHECK_BOX_LINE, CHECK_BOX_SIDE}, white);
         }
-        blit_text(game.canvas, *images[static_cast<std::size_t>(n)], pixel_edge(game.W - widest - 50), row);
+        blit_text(*frame, *images[static_cast<std::size_t>(n)], pixel_edge(W - widest - OBJECTIVES_TEXT_FROM_RIGHT),
+                  row);
     }
 }

@@ -7,14 +7,16 @@
 
 #include "hud/text.h"
 
-struct Game;
+struct Canvas;
+struct Hud;
+struct Objectives;
 struct Plane;
 
 // The thirteen lines of the flight indicators panel, top to bottom.
 std::array<std::string, 13> flight_indicator_lines(const Plane& plane);
 
-// The translucent panel at the top left with the thirteen lines.
-void draw_flight_indicators(Game& game);
+// The translucent panel at the top left with the thirteen lines, on a window W wide.
+void draw_flight_indicators(Canvas& canvas, Hud& hud, const Plane& plane, double W);
 
 // The same in two steps, so that the background can go down with the scene
 // when nothing drawn between them overlaps it: the lines for the plane's
@@ -23,15 +25,10 @@ struct FlightIndicators {
     std::array<const TextLine*, PANEL_LINES> lines;
     SDL_Rect background;
 };
-FlightIndicators flight_indicators(Game& game);
-void draw_indicator_lines(Game& game, const FlightIndicators& indicators);
+FlightIndicators flight_indicators(Hud& hud, const Plane& plane, double W);
+void draw_indicator_lines(Canvas& canvas, const FlightIndicators& indicators, double W);
 
-// With the assist on, the objectives stand on the indicators' translucent
-// backdrop, reaching this far down and to this many pixels from the right edge.
-inline constexpr int OBJECTIVES_TOP = 5;
-inline constexpr int OBJECTIVES_BOTTOM = 115;
-inline constexpr int OBJECTIVES_RIGHT_MARGIN = 40;
-
-// Evaluates and latches the three objectives and, when frames are drawn,
-// draws the objectives panel at the top right.
-void objectives_panel(Game& game);
+// Evaluates and latches the three objectives and, when a frame is given,
+// draws the objectives panel at the top right of it (a window W wide), on
+// the indicators' backdrop when `backdrop` (the assist is on).
+void objectives_panel(Objectives& objectives, const Plane& plane, Canvas* frame, Hud& hud, double W, bool backdrop);

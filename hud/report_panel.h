@@ -1,12 +1,11 @@
 #pragma once
 
-#include "world/objectives.h"
+#include <string>
+#include <vector>
 
-struct Game;
+struct Canvas;
+struct Hud;
 
-// Works out a challenge's landing report as its flight ends, with the place
-// the landing takes among the kept ones, into the game's report lines.
-void prepare_landing_report(Game& game, GameEnd end);
-
-// The report in a panel of the instruments' style, under the end texts.
-void draw_landing_report(Game& game);
+// A challenge's landing report in a panel of the instruments' style, under
+// the end texts on a window of W x H; nothing for no lines.
+void draw_landing_report(Canvas& canvas, Hud& hud, const std::vector<std::string>& lines, double W, double H);

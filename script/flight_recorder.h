@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "flight/controls.h"
-#include "game/frame.h"
+#include "script/window_event.h"
 #include "world/objectives.h"
 
 struct Plane;

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string_view>
 
-#include "game/challenges.h"
+#include "script/challenge_names.h"
 #include "script/printable.h"
 
 namespace {

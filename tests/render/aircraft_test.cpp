@@ -223,8 +223,8 @@ TEST(AircraftSprite, TailStrikeLeavesTheWreckWithNoShadowAndTheGameOverTexts) {
 
     // The end screen's texts: the title centred with its top at the middle,
     // the message centred 50 pixels above it.
-    TTF_Font* title_font = game->fonts.title;
-    TTF_Font* message_font = game->fonts.message;
+    TTF_Font* title_font = game->hud.fonts.title;
+    TTF_Font* message_font = game->hud.fonts.message;
     const int title_x = static_cast<int>(std::lround(game->W / 2 - text_width(title_font, "Game Over") / 2.0));
     const int message_x =
         static_cast<int>(std::lround(game->W / 2 - text_width(message_font, "The aircraft crashed") / 2.0));

@@ -12,6 +12,7 @@
 #include "script/flight_script.h"
 #include "game/frame.h"
 #include "hud/landing_aids.h"
+#include "hud/panel_layout.h"
 #include "hud/panels.h"
 #include "render/aircraft.h"
 #include "render/canvas.h"
@@ -64,7 +65,7 @@ TEST(AssistPanel, ChangesNeitherTheFlightNorAnyPixelButTheAids) {
         ASSERT_EQ(a.altitude, b.altitude);
         ASSERT_EQ(a.pitch, b.pitch);
         // Where the aids may draw.
-        std::vector<SDL_Rect> aids = {assisted->overlay_text.assist_box,
+        std::vector<SDL_Rect> aids = {assisted->hud.overlay_text.assist_box,
                                       SDL_Rect{480, OBJECTIVES_TOP, 480, OBJECTIVES_BOTTOM - OBJECTIVES_TOP}};
         for (int airport = 1; airport <= static_cast<int>(AIRPORTS.size()); ++airport)
             aids.push_back(glide_lights_rect(assisted->view, assisted->H, airport));
@@ -101,7 +102,7 @@ TEST(AssistPanel, NeverCoversTheAircraftAtAnyWindowSize) {
         game->objectives = make_objectives(*script.target);
         int drawn = 0;
         fly_script({game.get()}, script, [](long frame) { return frame % 100 == 0; }, [&](long frame) {
-            const SDL_Rect box = game->overlay_text.assist_box;
+            const SDL_Rect box = game->hud.overlay_text.assist_box;
             if (game->plane->crashed || !game->run) return;
             ASSERT_GT(box.w, 0) << "frame " << frame;
             drawn += 1;

@@ -30,7 +30,7 @@ constexpr const char* WIDEST_FAR_ALONG = "Position: 1234567.0 m";
 double shown_near(const Game& game, const std::string& text, double x, int y) {
     double best = 0;
     const int at = static_cast<int>(std::lround(x));
-    for (int d = -1; d <= 1; ++d) best = std::max(best, text_shown_at(game, game.fonts.panel, text, at + d, y));
+    for (int d = -1; d <= 1; ++d) best = std::max(best, text_shown_at(game, game.hud.fonts.panel, text, at + d, y));
     return best;
 }
 
@@ -66,7 +66,7 @@ TEST_P(IndicatorsPanel, TranslucentGreyAsWideAsTheWidestLinePlusTwoHundredthsOfT
         EXPECT_TRUE(near(pixel_at(*game, edge, BELOW_TEXT), panel, 2)) << "column " << edge;
         ++edge;
     }
-    EXPECT_NEAR(edge, 0.02 * game->W + text_width(game->fonts.panel, GetParam().widest_line), 1);
+    EXPECT_NEAR(edge, 0.02 * game->W + text_width(game->hud.fonts.panel, GetParam().widest_line), 1);
 
     // The lines start 0.01 W from the left edge, 25 pixels apart.
     EXPECT_GT(shown_near(*game, "Thrust: 0 %", 0.01 * game->W, 15), 0.98);
@@ -98,7 +98,7 @@ TEST(IndicatorsPanel, WidensWithItsWidestLine) {
     game->plane->position = 1234567;
     game->plane->altitude = 3000;
     fly(*game, 1);
-    const int grown = text_width(game->fonts.panel, WIDEST_FAR_ALONG) - text_width(game->fonts.panel, WIDEST_AT_START);
+    const int grown = text_width(game->hud.fonts.panel, WIDEST_FAR_ALONG) - text_width(game->hud.fonts.panel, WIDEST_AT_START);
     ASSERT_GT(grown, 10);
     EXPECT_NEAR(edge_now() - before, grown, 1);
 }
@@ -114,7 +114,7 @@ TEST(ObjectivesPanel, FollowsTheWindowWidthAfterEachResize) {
 
         const auto& texts = game->objectives.objectives;
         int widest = 0;
-        for (const std::string& t : texts) widest = std::max(widest, text_width(game->fonts.panel, t));
+        for (const std::string& t : texts) widest = std::max(widest, text_width(game->hud.fonts.panel, t));
         EXPECT_GT(shown_near(*game, "Objectives:", w - widest - 100, 15), 0.98);
         for (int n = 0; n < 3; ++n) {
             const int row = 45 + 20 * n;

@@ -48,9 +48,9 @@ TEST(IndicatorLines, FirstFrameShowsTheStartValuesInOrder) {
     int widest = 0;
     for (std::size_t n = 0; n < 13; ++n) {
         EXPECT_EQ(lines[n], FIRST_FRAME_LINES[n]) << "line " << n;
-        EXPECT_GT(shown_near(*game, game->fonts.panel, FIRST_FRAME_LINES[n], 9.6, 15 + 25.0 * n), 0.98)
+        EXPECT_GT(shown_near(*game, game->hud.fonts.panel, FIRST_FRAME_LINES[n], 9.6, 15 + 25.0 * n), 0.98)
             << FIRST_FRAME_LINES[n];
-        widest = std::max(widest, text_width(game->fonts.panel, FIRST_FRAME_LINES[n]));
+        widest = std::max(widest, text_width(game->hud.fonts.panel, FIRST_FRAME_LINES[n]));
     }
     int edge = 0;
     while (!near(pixel_at(*game, edge, 350), SKY, 0)) ++edge;
@@ -219,14 +219,14 @@ TEST(EndScreens, TitleMessageAndBoxes) {
         c.set(*game->plane);
         fly(*game, 1);
         ASSERT_FALSE(game->run);
-        const double title_w = text_width(game->fonts.title, c.title);
-        const double message_w = text_width(game->fonts.message, c.message);
-        EXPECT_GT(shown_near(*game, game->fonts.title, c.title, 480 - title_w / 2, 360), 0.98);
-        EXPECT_GT(shown_near(*game, game->fonts.message, c.message, 480 - message_w / 2, 310), 0.98);
+        const double title_w = text_width(game->hud.fonts.title, c.title);
+        const double message_w = text_width(game->hud.fonts.message, c.message);
+        EXPECT_GT(shown_near(*game, game->hud.fonts.title, c.title, 480 - title_w / 2, 360), 0.98);
+        EXPECT_GT(shown_near(*game, game->hud.fonts.message, c.message, 480 - message_w / 2, 310), 0.98);
         if (!c.boxes_filled) continue;
         int widest = 0;
         for (const char* text : {"Takeoff from the airport", "Reach an altitude of 1000 m", "Land on an airport"})
-            widest = std::max(widest, text_width(game->fonts.panel, text));
+            widest = std::max(widest, text_width(game->hud.fonts.panel, text));
         for (int n = 0; n < 3; ++n) {
             int white = 0;
             for (int y = 45 + 20 * n; y < 60 + 20 * n; ++y)

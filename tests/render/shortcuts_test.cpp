@@ -136,7 +136,7 @@ TEST(Shortcuts, PictureDrawnFromItsRunsIsSdlsBlit) {
 
 TEST(Shortcuts, LinesFromCachedGlyphsAreTheFontsOwnLines) {
     auto game = start_headless_game();
-    ASSERT_TRUE(game->fonts.panel_glyphs.usable) << "the panel font is not of fixed width here";
+    ASSERT_TRUE(game->hud.fonts.panel_glyphs.usable) << "the panel font is not of fixed width here";
     std::vector<std::string> texts = {"Objectives:", "0123456789", "-0.0", "Pitch: -12.5\u00b0", "WWW.jjj"};
     Plane plane = *game->plane;
     for (double v : {0.0, -0.04, 3.75, -1234.55, 98765.4321, 1e6}) {
@@ -148,9 +148,9 @@ TEST(Shortcuts, LinesFromCachedGlyphsAreTheFontsOwnLines) {
     }
     TextLine cached;
     for (const std::string& text : texts) {
-        render_line(cached, game->fonts.panel_glyphs, game->fonts.panel, text);
+        render_line(cached, game->hud.fonts.panel_glyphs, game->hud.fonts.panel, text);
         TextLine font;
-        render_line(font, game->fonts.panel, text);
+        render_line(font, game->hud.fonts.panel, text);
         ASSERT_EQ(cached.w, font.w) << text;
         ASSERT_EQ(cached.h, font.h) << text;
         EXPECT_EQ(raw(cached.image, cached.w, cached.h), raw(font.image, font.w, font.h)) << text;

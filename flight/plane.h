@@ -105,12 +105,11 @@ struct Plane {
 
     // The crash rules, each with its cause when it fires. A touchdown at this
     // vertical speed (negative, sinking) is hard when its energy passes the
-    // critical crash energy (J).
+    // critical crash energy (J); crash_sink_rate (flight/limits.h) gives
+    // that limit as a sink rate.
     std::optional<CrashCause> hard_landing(double touchdown_vertical_speed) const;
     std::optional<CrashCause> tail_strike() const;  // degrees of pitch, on the ground
     std::optional<CrashCause> overspeed() const;    // m/s of collinear speed
-    // The sink rate (m/s) whose touchdown energy is the critical crash energy at the present mass.
-    double hard_landing_sink_rate() const;
 
     // The physics half of a frame's step: advances the aircraft by dt seconds.
     // The game's frame follows it with the sprite's screen y and its drawing.

@@ -2,12 +2,7 @@
 
 #include <array>
 #include <cstddef>
-#include <memory>
 #include <optional>
-
-// Drawing code owns what an image is; the flight model only holds handles.
-struct Sprite;
-using SpriteHandle = std::shared_ptr<const Sprite>;
 
 // The rules of the flight step that wreck the aircraft, in the order the step tests them.
 enum class CrashRule { hard_landing, tail_strike, overspeed };
@@ -32,8 +27,9 @@ struct StepEvents {
 inline constexpr double STALL_ANGLE = 15;
 inline constexpr double NO_LIFT_ANGLE = 20;
 
-// The one aircraft of the game: state, controls, fixed parameters, fuel,
-// images and the crash flag, with the operations of its physics.
+// The one aircraft of the game: state, controls, fixed parameters, fuel
+// and the crash flag, with the operations of its physics. Its pictures
+// belong to the drawing (AircraftPictures, render/aircraft.h).
 // Angles are in degrees, everything else in SI units.
 struct Plane {
     explicit Plane(double window_width);
@@ -74,10 +70,6 @@ struct Plane {
     double mass_fuel = 11608;
     double thrust_specific_fuel_consumption = 1.8e-05;
     double braking_deceleration = 3.7;
-
-    SpriteHandle gear_down_sprite;
-    SpriteHandle gear_up_sprite;
-    SpriteHandle crash_sprite;
 
     bool crashed = false;
     StepEvents last_step;

@@ -72,19 +72,19 @@ void draw_scene_and_aircraft(Game& game, const ShadowCaster& shadow, const SDL_R
             draw_scene_band(game, shadow, thread, Band{lines * b / count, lines * (b + 1) / count});
         });
         if (!game.ghost.empty()) draw_ghost(game);
-        draw_aircraft(canvas, game.view, game.H, plane);
+        draw_aircraft(canvas, game.view, game.H, plane, game.plane_pictures);
         if (panel) fill_translucent(canvas, *panel, grey);
         return;
     }
 
-    const Band reach = aircraft_lines(game.view, plane);
+    const Band reach = aircraft_lines(game.view, plane, game.plane_pictures);
     const Band aircraft{std::clamp(reach.first, 0, lines), std::clamp(reach.end, 0, lines)};
     game.bands.run(
         bands + 1,
         [&](int b, int thread) {
             if (b == 0) {
                 draw_scene_band(game, shadow, thread, aircraft);
-                draw_aircraft(canvas, game.view, game.H, plane);
+                draw_aircraft(canvas, game.view, game.H, plane, game.plane_pictures);
                 if (panel) fill_translucent(canvas, *panel, grey, aircraft);
                 return;
             }

@@ -93,7 +93,7 @@ void draw_assist_panel(Game& game) {
     // The room: right of the circle the turned aircraft stays in, under the
     // objectives, inside the window's margins.
     const Pivot pivot = wheel_pivot(game.view, plane);
-    const int room_left = static_cast<int>(std::ceil(pivot.x + aircraft_reach(game.view, plane))) + ASSIST_GAP;
+    const int room_left = static_cast<int>(std::ceil(pivot.x + aircraft_reach(game.view, plane, game.plane_pictures))) + ASSIST_GAP;
     const int room_right = pixel_edge(game.W - OBJECTIVES_RIGHT_MARGIN);
     const int room_top = OBJECTIVES_BOTTOM + PANEL_GAP;
     const int room_bottom = pixel_edge(game.H) - ASSIST_GAP;

@@ -28,9 +28,9 @@ SDL_Texture* texture_of(Canvas& canvas, const SpriteHandle& sprite) {
 
 }  // namespace
 
-void prepare_aircraft_textures(Canvas& canvas, const Plane& plane) {
-    texture_of(canvas, plane.gear_down_sprite);
-    texture_of(canvas, plane.gear_up_sprite);
+void prepare_aircraft_textures(Canvas& canvas, const AircraftPictures& pictures) {
+    texture_of(canvas, pictures.gear_down);
+    texture_of(canvas, pictures.gear_up);
 }
 
 Pivot wheel_pivot(const View& view, const Plane& plane) {
@@ -39,12 +39,12 @@ Pivot wheel_pivot(const View& view, const Plane& plane) {
     return {plane.x + w - w * ZOOM_OUT / 5, plane.y + h - h / 5};
 }
 
-void draw_aircraft(Canvas& canvas, const View& view, double H, const Plane& plane) {
+void draw_aircraft(Canvas& canvas, const View& view, double H, const Plane& plane, const AircraftPictures& pictures) {
     if (plane.crashed) {
-        draw_sprite(canvas, view, H, *plane.crash_sprite, plane.position, 0);
+        draw_sprite(canvas, view, H, *pictures.crash, plane.position, 0);
         return;
     }
-    const SpriteHandle& sprite = plane.gear_down ? plane.gear_down_sprite : plane.gear_up_sprite;
+    const SpriteHandle& sprite = pictures.with_gear(plane.gear_down);
     SDL_Texture* texture = texture_of(canvas, sprite);
     if (!texture) return;
     // Turning the unturned box about the pivot keeps the pivot in place, which
@@ -58,8 +58,8 @@ void draw_aircraft(Canvas& canvas, const View& view, double H, const Plane& plan
     SDL_RenderFlush(canvas.renderer);
 }
 
-double aircraft_reach(const View& view, const Plane& plane) {
-    const Sprite& sprite = *(plane.gear_down ? plane.gear_down_sprite : plane.gear_up_sprite);
+double aircraft_reach(const View& view, const Plane& plane, const AircraftPictures& pictures) {
+    const Sprite& sprite = *pictures.with_gear(plane.gear_down);
     const Pivot p = wheel_pivot(view, plane);
     double reach = 0;
     for (double x : {plane.x, plane.x + sprite.w})
@@ -67,10 +67,10 @@ double aircraft_reach(const View& view, const Plane& plane) {
     return reach;
 }
 
-Band aircraft_lines(const View& view, const Plane& plane) {
+Band aircraft_lines(const View& view, const Plane& plane, const AircraftPictures& pictures) {
     constexpr int ROUNDING = 3;  // px
     const Pivot p = wheel_pivot(view, plane);
-    const double reach = aircraft_reach(view, plane);
+    const double reach = aircraft_reach(view, plane, pictures);
     constexpr double FAR_OFF = 1 << 28;  // px; anything past this is far off the frame
     const double top = std::floor(p.y - reach);
     const double bottom = std::ceil(p.y + reach);
@@ -79,9 +79,10 @@ Band aircraft_lines(const View& view, const Plane& plane) {
             static_cast<int>(std::clamp(bottom, -FAR_OFF, FAR_OFF)) + ROUNDING};
 }
 
-void draw_aircraft_translucent(Canvas& canvas, const View& view, double H, const Plane& plane, unsigned char alpha) {
-    SDL_Texture* texture = texture_of(canvas, plane.gear_down ? plane.gear_down_sprite : plane.gear_up_sprite);
+void draw_aircraft_translucent(Canvas& canvas, const View& view, double H, const Plane& plane,
+                               const AircraftPictures& pictures, unsigned char alpha) {
+    SDL_Texture* texture = texture_of(canvas, pictures.with_gear(plane.gear_down));
     if (!texture) return;
     SDL_SetTextureAlphaMod(texture, alpha);
-    draw_aircraft(canvas, view, H, plane);
+    draw_aircraft(canvas, view, H, plane, pictures);
 }

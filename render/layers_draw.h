@@ -2,9 +2,9 @@
 
 #include <initializer_list>
 
-#include "flight/plane.h"
 #include "render/canvas.h"
 #include "render/colors.h"
+#include "render/sprite_handle.h"
 
 struct Canvas;
 struct ParallaxRows;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "flight/plane.h"
 #include "render/image.h"
 #include "render/primitives.h"
 #include "world/rounding.h"

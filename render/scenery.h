@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "flight/plane.h"
 #include "render/alpha_runs.h"
 #include "render/canvas.h"
 #include "render/colors.h"
+#include "render/sprite_handle.h"
 #include "world/clouds.h"
 
 struct Canvas;
+struct Plane;
 struct Sprite;
 struct View;
 

@@ -13,6 +13,20 @@
 
 namespace {
 
+// The pictures show the main wheels ZOOM_OUT / 5 (0.56) of their width back
+// from the nose and a fifth of their height above the bottom: the pivot
+// divides by this, as the rules write it (w * 0.56 would differ in the last bit).
+constexpr double WHEELS_DIVISOR = 5;
+
+// The lines the turned aircraft may touch are widened by this much (px), room
+// for the software renderer's rounding of the turned picture's corners.
+constexpr int ROUNDING = 3;
+// Anything past this (px) is far off the frame; clamping there keeps the
+// lines' ends in an int.
+constexpr double FAR_OFF = 1 << 28;
+// A reach that is not a number leaves every line to the aircraft.
+constexpr Band EVERY_LINE{-(1 << 30), 1 << 30};
+
 // The software renderer's copy of a sprite, made once per sprite and frame size.
 SDL_Texture* texture_of(Canvas& canvas, const SpriteHandle& sprite) {
     auto it = std::find_if(canvas.textures.begin(), canvas.textures.end(),
@@ -36,7 +50,7 @@ void prepare_aircraft_textures(Canvas& canvas, const AircraftPictures& pictures)
 Pivot wheel_pivot(const View& view, const Plane& plane) {
     const double w = view.plane_size.w;
     const double h = view.plane_size.h;
-    return {plane.x + w - w * ZOOM_OUT / 5, plane.y + h - h / 5};
+    return {plane.x + w - w * ZOOM_OUT / WHEELS_DIVISOR, plane.y + h - h / WHEELS_DIVISOR};
 }
 
 void draw_aircraft(Canvas& canvas, const View& view, double H, const Plane& plane, const AircraftPictures& pictures) {
@@ -68,13 +82,11 @@ double aircraft_reach(const View& view, const Plane& plane, const AircraftPictur
 }
 
 Band aircraft_lines(const View& view, const Plane& plane, const AircraftPictures& pictures) {
-    constexpr int ROUNDING = 3;  // px
     const Pivot p = wheel_pivot(view, plane);
     const double reach = aircraft_reach(view, plane, pictures);
-    constexpr double FAR_OFF = 1 << 28;  // px; anything past this is far off the frame
     const double top = std::floor(p.y - reach);
     const double bottom = std::ceil(p.y + reach);
-    if (!std::isfinite(top) || !std::isfinite(bottom)) return {-(1 << 30), 1 << 30};
+    if (!std::isfinite(top) || !std::isfinite(bottom)) return EVERY_LINE;
     return {static_cast<int>(std::clamp(top, -FAR_OFF, FAR_OFF)) - ROUNDING,
             static_cast<int>(std::clamp(bottom, -FAR_OFF, FAR_OFF)) + ROUNDING};
 }

@@ -16,12 +16,33 @@
 
 namespace {
 
-constexpr double DASH_LENGTH = 15;
+constexpr double DASH_LENGTH = 15;  // m, with gaps as long between the dashes
 constexpr double MARKING_HEIGHT = 0.5;
 constexpr int STRIPE_PAIRS = 5;
 // The terminal stands after the start of the first runway, before the end of the others.
 constexpr double FIRST_TERMINAL_OFFSET = 100;
 constexpr double TERMINAL_BEFORE_END = 300;
+// The shoulder runs on past the runway's end by this much (m); the apron,
+// from a city extension before the runway, is this many city extensions
+// longer than the shoulder.
+constexpr double SHOULDER_OVERRUN = 40;
+constexpr double APRON_CITY_EXTENSIONS = 4;
+// The centre-line dashes and the threshold stripes start this far into the runway (m).
+constexpr double MARKINGS_INSET = 2;
+// The stripes of the five pairs lie this far apart, top to top (m).
+constexpr double STRIPE_SPACING = 2;
+// The end stripes are this much shorter than the threshold stripes (m), so
+// they do not mirror them.
+constexpr double END_STRIPE_SHORTENING = 2;
+
+// The shadow lies under the fuselage, which starts a little after the
+// sprite's left edge and fills most of its length: it starts this share of
+// the aircraft's length after the world x under that edge and is this share
+// long at level pitch, on a thin band about the ground.
+constexpr double SHADOW_START_SHARE = 0.05;
+constexpr double SHADOW_LENGTH_SHARE = 0.9;
+constexpr double SHADOW_TOP = 0.15;    // m
+constexpr double SHADOW_HEIGHT = 0.3;  // m
 
 }  // namespace
 
@@ -36,19 +57,22 @@ void draw_airports(Canvas& canvas, const View& view, double H, const Sprite& air
         draw_sprite(canvas, view, H, airport_image, terminal_x, apron_top, band);
 
         draw_surface(canvas, view, H, a - CITY_EXTENSION, apron_top,
-                     RUNWAY_LENGTH + 40 + 4 * CITY_EXTENSION, band_height, APRON_COLOR, false, band);
-        draw_surface(canvas, view, H, a, apron_top, RUNWAY_LENGTH + 40, band_height, SHOULDER_COLOR, false, band);
+                     RUNWAY_LENGTH + SHOULDER_OVERRUN + APRON_CITY_EXTENSIONS * CITY_EXTENSION, band_height,
+                     APRON_COLOR, false, band);
+        draw_surface(canvas, view, H, a, apron_top, RUNWAY_LENGTH + SHOULDER_OVERRUN, band_height, SHOULDER_COLOR,
+                     false, band);
         draw_surface(canvas, view, H, a, RUNWAY_HEIGHT / 2, RUNWAY_LENGTH, band_height, grey, false, band);
 
         for (std::int64_t i = 0; i < dashes; ++i)
-            draw_surface(canvas, view, H, a + 2 * DASH_LENGTH * static_cast<double>(i) + 2,
+            draw_surface(canvas, view, H, a + 2 * DASH_LENGTH * static_cast<double>(i) + MARKINGS_INSET,
                          MARKING_HEIGHT / 2, DASH_LENGTH, MARKING_HEIGHT, yellow, false, band);
 
         for (int j = 0; j < STRIPE_PAIRS; ++j) {
-            const double top = RUNWAY_HEIGHT / 2 - 2 * j - 0.25;
-            draw_surface(canvas, view, H, a + 2, top, MARKINGS_LENGTH / 2, MARKING_HEIGHT, yellow, false, band);
+            const double top = RUNWAY_HEIGHT / 2 - STRIPE_SPACING * j - MARKING_HEIGHT / 2;
+            draw_surface(canvas, view, H, a + MARKINGS_INSET, top, MARKINGS_LENGTH / 2, MARKING_HEIGHT, yellow,
+                         false, band);
             draw_surface(canvas, view, H, a + RUNWAY_LENGTH - MARKINGS_LENGTH, top,
-                         MARKINGS_LENGTH / 2 - 2, MARKING_HEIGHT, yellow, false, band);
+                         MARKINGS_LENGTH / 2 - END_STRIPE_SHORTENING, MARKING_HEIGHT, yellow, false, band);
         }
     }
 }
@@ -58,9 +82,9 @@ ShadowCaster shadow_caster(const Plane& plane) { return {plane.x, plane.length, 
 void draw_shadow(Canvas& canvas, const View& view, double W, double H, const ShadowCaster& plane, Band band) {
     if (plane.crashed) return;
     const auto [left, right] = view.position_range_screen;
-    const double shadow_start = left + (plane.x / W) * (right - left) + 0.05 * plane.length;
-    const double shadow_length = 0.9 * plane.length * std::cos(plane.pitch * std::numbers::pi / 180);
-    draw_surface(canvas, view, H, shadow_start, 0.15, shadow_length, 0.3, SHADOW_COLOR, true, band);
+    const double shadow_start = left + (plane.x / W) * (right - left) + SHADOW_START_SHARE * plane.length;
+    const double shadow_length = SHADOW_LENGTH_SHARE * plane.length * std::cos(plane.pitch * std::numbers::pi / 180);
+    draw_surface(canvas, view, H, shadow_start, SHADOW_TOP, shadow_length, SHADOW_HEIGHT, SHADOW_COLOR, true, band);
 }
 
 CloudShape cloud_shape(const Sprite& picture) {

@@ -112,11 +112,25 @@ namespace {
 
 constexpr int CELL = 4;  // px, side of a square of the covered map
 
-// The covered map: one bit per cell, a line of 64-bit words per cell row.
+// The frame's cells that the opaque middles of the clouds chosen so far
+// cover: one bit per cell, a line of 64-bit words per cell row, all clear
+// when made. A cell is only set when opaque runs cover every pixel of it
+// inside the frame, and a cloud is only left out when every cell its
+// content touches is set: coarse, but it never leaves out a pixel that shows.
 struct CellMap {
+    CellMap(std::vector<std::uint64_t>& cells, int width, int height)
+        : bits(cells),
+          frame_w(width),
+          frame_h(height),
+          columns((width + CELL - 1) / CELL),
+          rows((height + CELL - 1) / CELL),
+          words((columns + 63) / 64) {
+        bits.assign(static_cast<std::size_t>(rows * words), 0);
+    }
+
     std::vector<std::uint64_t>& bits;
-    int W;  // frame size, px
-    int H;
+    int frame_w;  // px
+    int frame_h;
     int columns;
     int rows;
     int words;  // per cell row
@@ -151,7 +165,7 @@ struct CellMap {
         const int first_row = std::max(0, (y + CELL - 1) / CELL);
         for (int row = first_row; row < rows; ++row) {
             const int top = row * CELL;
-            const int bottom = std::min(top + CELL, H);
+            const int bottom = std::min(top + CELL, frame_h);
             if (top < y) continue;
             if (bottom > y + h) break;
             int first = 0;
@@ -161,10 +175,10 @@ struct CellMap {
                 first = std::max(first, x + run.first);
                 end = std::min(end, x + run.end);
             }
-            // Cells c with [c * CELL, min((c + 1) * CELL, W)) inside [first, end).
+            // Cells c with [c * CELL, min((c + 1) * CELL, frame_w)) inside [first, end).
             const int c0 = (std::max(first, 0) + CELL - 1) / CELL;
             int c1 = end / CELL - 1;
-            if (end >= W) c1 = columns - 1;
+            if (end >= frame_w) c1 = columns - 1;
             if (c1 < c0) continue;
             std::uint64_t* line = &bits[static_cast<std::size_t>(row * words)];
             for (int word = c0 / 64; word <= c1 / 64; ++word)
@@ -186,9 +200,7 @@ void choose_clouds(CloudsToDraw& chosen, const View& view, double W, double H, c
 
     const int frame_w = static_cast<int>(W);
     const int frame_h = static_cast<int>(H);
-    CellMap map{chosen.covered, frame_w, frame_h, (frame_w + CELL - 1) / CELL, (frame_h + CELL - 1) / CELL, 0};
-    map.words = (map.columns + 63) / 64;
-    chosen.covered.assign(static_cast<std::size_t>(map.rows * map.words), 0);
+    CellMap map(chosen.covered_cells, frame_w, frame_h);
 
     // Newest first, so each cloud is tested against everything drawn over it.
     for (auto e = chosen.found.rbegin(); e != chosen.found.rend(); ++e) {
@@ -249,7 +261,7 @@ void draw_clouds(Canvas& canvas, const CloudsToDraw& chosen, const CloudPictures
     for (int first_line = std::max(band.first, 0); first_line < std::min(band.end, frame->h);
          first_line += LINES_AT_ONCE) {
         const int end_line = std::min({first_line + LINES_AT_ONCE, band.end, frame->h});
-        room.covered.assign(static_cast<std::size_t>((end_line - first_line) * words), 0);
+        room.covered_pixels.assign(static_cast<std::size_t>((end_line - first_line) * words), 0);
         room.pieces.clear();
 
         // Newest first: what of each cloud no newer one covers with opaque pixels.
@@ -257,7 +269,7 @@ void draw_clouds(Canvas& canvas, const CloudsToDraw& chosen, const CloudPictures
             const SDL_Surface* picture = pictures[p->picture]->surface;
             const AlphaRuns& runs = shapes[p->picture].runs;
             for (int y = std::max(p->y, first_line); y < std::min(p->y + picture->h, end_line); ++y) {
-                std::uint64_t* bits = &room.covered[static_cast<std::size_t>((y - first_line) * words)];
+                std::uint64_t* bits = &room.covered_pixels[static_cast<std::size_t>((y - first_line) * words)];
                 const std::uint32_t* from = pixel_line(picture, y - p->y);
                 for (const AlphaRuns::Run* run = runs.begin(y - p->y); run != runs.end(y - p->y); ++run) {
                     const int first = std::max(p->x + run->first, 0);

@@ -121,8 +121,6 @@ std::optional<CrashCause> Plane::overspeed() const {
     return std::nullopt;
 }
 
-double Plane::hard_landing_sink_rate() const { return std::sqrt(2 * critical_crash_energy / mass()); }
-
 void Plane::update_physics(double dt) {
     last_step = StepEvents{};
     // Every rule that fires wrecks the aircraft and is kept as a cause.

@@ -2,12 +2,7 @@
 
 #include <array>
 #include <cstddef>
-#include <memory>
 #include <optional>
-
-// Drawing code owns what an image is; the flight model only holds handles.
-struct Sprite;
-using SpriteHandle = std::shared_ptr<const Sprite>;
 
 // The rules of the flight step that wreck the aircraft, in the order the step tests them.
 enum class CrashRule { hard_landing, tail_strike, overspeed };
@@ -32,8 +27,9 @@ struct StepEvents {
 inline constexpr double STALL_ANGLE = 15;
 inline constexpr double NO_LIFT_ANGLE = 20;
 
-// The one aircraft of the game: state, controls, fixed parameters, fuel,
-// images and the crash flag, with the operations of its physics.
+// The one aircraft of the game: state, controls, fixed parameters, fuel
+// and the crash flag, with the operations of its physics. Its pictures
+// belong to the drawing (AircraftPictures, render/aircraft.h).
 // Angles are in degrees, everything else in SI units.
 struct Plane {
     explicit Plane(double window_width);
@@ -75,10 +71,6 @@ struct Plane {
     double thrust_specific_fuel_consumption = 1.8e-05;
     double braking_deceleration = 3.7;
 
-    SpriteHandle gear_down_sprite;
-    SpriteHandle gear_up_sprite;
-    SpriteHandle crash_sprite;
-
     bool crashed = false;
     StepEvents last_step;
 
@@ -105,12 +97,11 @@ struct Plane {
 
     // The crash rules, each with its cause when it fires. A touchdown at this
     // vertical speed (negative, sinking) is hard when its energy passes the
-    // critical crash energy (J).
+    // critical crash energy (J); crash_sink_rate (flight/limits.h) gives
+    // that limit as a sink rate.
     std::optional<CrashCause> hard_landing(double touchdown_vertical_speed) const;
     std::optional<CrashCause> tail_strike() const;  // degrees of pitch, on the ground
     std::optional<CrashCause> overspeed() const;    // m/s of collinear speed
-    // The sink rate (m/s) whose touchdown energy is the critical crash energy at the present mass.
-    double hard_landing_sink_rate() const;
 
     // The physics half of a frame's step: advances the aircraft by dt seconds.
     // The game's frame follows it with the sprite's screen y and its drawing.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "flight/limits.h"
 #include "flight/plane.h"
 #include "script/number_format.h"
 #include "world/world.h"
@@ -16,7 +17,7 @@ std::string crash_causes(const Plane& plane, int decimals, bool details) {
     const auto& crashes = plane.last_step.crashes;
     if (const auto& cause = crashes[static_cast<std::size_t>(CrashRule::hard_landing)]) {
         const double sink = -plane.last_step.contact_vertical_speed.value_or(0);
-        const double limit = plane.hard_landing_sink_rate();
+        const double limit = crash_sink_rate(plane);
         line("hard landing: sinking at " + number(sink) + " m/s on touchdown, the limit at this mass is " +
              number(limit) + " m/s (" + number(sink - limit) + " m/s too fast" +
              (details ? "; energy " + format_fixed(cause->value, 0) + " J against " + format_fixed(cause->limit, 0) + " J"

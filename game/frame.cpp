@@ -72,19 +72,19 @@ void draw_scene_and_aircraft(Game& game, const ShadowCaster& shadow, const SDL_R
             draw_scene_band(game, shadow, thread, Band{lines * b / count, lines * (b + 1) / count});
         });
         if (!game.ghost.empty()) draw_ghost(game);
-        draw_aircraft(canvas, game.view, game.H, plane);
+        draw_aircraft(canvas, game.view, game.H, plane, game.plane_pictures);
         if (panel) fill_translucent(canvas, *panel, grey);
         return;
     }
 
-    const Band reach = aircraft_lines(game.view, plane);
+    const Band reach = aircraft_lines(game.view, plane, game.plane_pictures);
     const Band aircraft{std::clamp(reach.first, 0, lines), std::clamp(reach.end, 0, lines)};
     game.bands.run(
         bands + 1,
         [&](int b, int thread) {
             if (b == 0) {
                 draw_scene_band(game, shadow, thread, aircraft);
-                draw_aircraft(canvas, game.view, game.H, plane);
+                draw_aircraft(canvas, game.view, game.H, plane, game.plane_pictures);
                 if (panel) fill_translucent(canvas, *panel, grey, aircraft);
                 return;
             }
@@ -195,7 +195,7 @@ FrameResult updateScreen(Game& game) {
     // No end screen's titles are drawn over the assist panel: it is left
     // out of a frame that ends the game.
     if (game.drawing && game.assist && game.run && !all_met)
-        draw_assist_panel(game.canvas, game.hud, game.view, plane, game.W, game.H);
+        draw_assist_panel(game.canvas, game.hud, game.view, plane, game.plane_pictures, game.W, game.H);
     if (all_met && !end_game(game, GameEnd::success, SUCCESS_MESSAGE, false)) return FrameResult::closed;
 
     present(game);

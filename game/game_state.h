@@ -14,6 +14,7 @@
 #include "game/present_way.h"
 #include "game/sound_cues.h"
 #include "hud/hud.h"
+#include "render/aircraft.h"
 #include "render/band_pool.h"
 #include "render/canvas.h"
 #include "render/layers_draw.h"
@@ -99,6 +100,7 @@ struct Game {
     View view;
     SpriteHandle airport_image;
     std::optional<Plane> plane;
+    AircraftPictures plane_pictures;
     CloudField clouds;
     CloudsToDraw clouds_to_draw;  // this frame's, kept for its room
     Objectives objectives;
@@ -125,9 +127,8 @@ struct Game {
     // same time since the start (--ghost); empty for none. Only drawn.
     std::vector<GhostPoint> ghost;
     std::int64_t flown_ms = 0;    // the frame times so far
-    SpriteHandle ghost_source;    // the aircraft picture the ghost's copies were made from
-    SpriteHandle ghost_gear_down;
-    SpriteHandle ghost_gear_up;
+    SpriteHandle ghost_source;       // the aircraft picture the ghost's copies were made from
+    AircraftPictures ghost_pictures;  // copies of both gear pictures (a ghost is never a wreck)
     bool can_retry = false;  // R on the end screen flies again (a flight flown with the keys)
     bool retry = false;      // R was pressed: the game loop starts a new flight
     // Where the frames' sound goes, when it is heard (a device, a WAV file).

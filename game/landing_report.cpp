@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "flight/limits.h"
 #include "world/world.h"
 
 namespace {
@@ -43,7 +44,7 @@ std::string crash_cause(const Plane& plane) {
     const auto& crashes = plane.last_step.crashes;
     if (crashes[static_cast<std::size_t>(CrashRule::hard_landing)] && plane.last_step.contact_vertical_speed) {
         const double sink = -*plane.last_step.contact_vertical_speed;
-        const double limit = plane.hard_landing_sink_rate();
+        const double limit = crash_sink_rate(plane);
         return format("hard landing: sinking %.2f m/s, %.2f m/s past the %.2f m/s limit", sink, sink - limit, limit);
     }
     if (const auto& c = crashes[static_cast<std::size_t>(CrashRule::tail_strike)])
@@ -153,7 +154,7 @@ LandingReport landing_report(const LandingTrack& t, const Plane& plane, GameEnd 
     if (end == GameEnd::outside_runway) r.cause = format("on the ground outside every runway at %.0f m", plane.position);
     const bool scored = r.landed && end != GameEnd::crashed && end != GameEnd::outside_runway;
     if (scored) {
-        const double points = sink_points(r.sink, plane.hard_landing_sink_rate()) + touchdown_points(r.past_start) +
+        const double points = sink_points(r.sink, crash_sink_rate(plane)) + touchdown_points(r.past_start) +
                               pitch_points(r.pitch_margin) + stop_points(r.runway_left);
         r.score = static_cast<int>(std::lround(points));
     }

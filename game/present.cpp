@@ -103,7 +103,7 @@ void present_window_surface(Game& game) {
     if (d.surface->w == canvas.frame->w && d.surface->h == canvas.frame->h && drawable_in_place(d.surface))
     {
         canvas.reset(d.surface->w, d.surface->h, d.surface->pixels, d.surface->pitch);
-        prepare_aircraft_textures(canvas, *game.plane);
+        prepare_aircraft_textures(canvas, game.plane_pictures);
     }
     SDL_UpdateWindowSurface(d.window);
 }

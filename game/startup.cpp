@@ -215,15 +215,15 @@ void screen_configuration(Game& game, double W, double H) {
     const double ps_h = game.view.plane_size.h;
     const int w = whole_pixels(ps_w);
     const int h = whole_pixels(ps_h);
-    plane.gear_down_sprite = resize_image(gear_down, w, h, true);
-    plane.gear_up_sprite = resize_image(*game.images.plane2_sprite_og, w, h, true);
-    plane.crash_sprite = resize_image(*game.images.crash_image_og, whole_pixels(2 * ps_w), w, true);
+    game.plane_pictures.gear_down = resize_image(gear_down, w, h, true);
+    game.plane_pictures.gear_up = resize_image(*game.images.plane2_sprite_og, w, h, true);
+    game.plane_pictures.crash = resize_image(*game.images.crash_image_og, whole_pixels(2 * ps_w), w, true);
     game.airport_image = scaled(game.images.airport_image_og, AIRPORT_SCALE, false);
     for (ScenePictures& pictures : game.helper_pictures) pictures.airport = duplicate_image(*game.airport_image);
 
     if (game.drawing) {
         make_frame(game, static_cast<int>(W), static_cast<int>(H));
-        prepare_aircraft_textures(game.canvas, plane);
+        prepare_aircraft_textures(game.canvas, game.plane_pictures);
     }
 }
 

@@ -81,7 +81,8 @@ void wrap_text(TTF_Font* font, const std::string& text, int width, std::vector<s
     if (!row.empty()) rows.push_back(row);
 }
 
-void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& plane, double W, double H) {
+void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& plane,
+                       const AircraftPictures& pictures, double W, double H) {
     OverlayText& text = hud.overlay_text;
     text.assist_box = SDL_Rect{0, 0, 0, 0};
     if (plane.crashed) return;
@@ -90,7 +91,7 @@ void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& 
     // The room: right of the circle the turned aircraft stays in, under the
     // objectives, inside the window's margins.
     const Pivot pivot = wheel_pivot(view, plane);
-    const int room_left = static_cast<int>(std::ceil(pivot.x + aircraft_reach(view, plane))) + ASSIST_GAP;
+    const int room_left = static_cast<int>(std::ceil(pivot.x + aircraft_reach(view, plane, pictures))) + ASSIST_GAP;
     const int room_right = pixel_edge(W - OBJECTIVES_RIGHT_MARGIN);
     const int room_top = OBJECTIVES_BOTTOM + PANEL_GAP;
     const int room_bottom = pixel_edge(H) - ASSIST_GAP;

@@ -9,6 +9,7 @@
 #include "hud/assist.h"
 #include "hud/text.h"
 
+struct AircraftPictures;
 struct Canvas;
 struct Hud;
 struct Plane;
@@ -36,7 +37,8 @@ inline constexpr const char* PAUSED_LINE = "Paused - P to resume";
 // The flight-assist panel, right of everything the aircraft can reach and
 // under the objectives; in a smaller font, its lines wrapped, where the room
 // is narrow. Not drawn over a wreck (an end screen's picture).
-void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& plane, double W, double H);
+void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& plane,
+                       const AircraftPictures& pictures, double W, double H);
 
 // Breaks a line at spaces into rows no wider than `width` pixels in the
 // font, each row after the first indented by two spaces. A word longer than

@@ -13,6 +13,20 @@
 
 namespace {
 
+// The pictures show the main wheels ZOOM_OUT / 5 (0.56) of their width back
+// from the nose and a fifth of their height above the bottom: the pivot
+// divides by this, as the rules write it (w * 0.56 would differ in the last bit).
+constexpr double WHEELS_DIVISOR = 5;
+
+// The lines the turned aircraft may touch are widened by this much (px), room
+// for the software renderer's rounding of the turned picture's corners.
+constexpr int ROUNDING = 3;
+// Anything past this (px) is far off the frame; clamping there keeps the
+// lines' ends in an int.
+constexpr double FAR_OFF = 1 << 28;
+// A reach that is not a number leaves every line to the aircraft.
+constexpr Band EVERY_LINE{-(1 << 30), 1 << 30};
+
 // The software renderer's copy of a sprite, made once per sprite and frame size.
 SDL_Texture* texture_of(Canvas& canvas, const SpriteHandle& sprite) {
     auto it = std::find_if(canvas.textures.begin(), canvas.textures.end(),
@@ -28,23 +42,23 @@ SDL_Texture* texture_of(Canvas& canvas, const SpriteHandle& sprite) {
 
 }  // namespace
 
-void prepare_aircraft_textures(Canvas& canvas, const Plane& plane) {
-    texture_of(canvas, plane.gear_down_sprite);
-    texture_of(canvas, plane.gear_up_sprite);
+void prepare_aircraft_textures(Canvas& canvas, const AircraftPictures& pictures) {
+    texture_of(canvas, pictures.gear_down);
+    texture_of(canvas, pictures.gear_up);
 }
 
 Pivot wheel_pivot(const View& view, const Plane& plane) {
     const double w = view.plane_size.w;
     const double h = view.plane_size.h;
-    return {plane.x + w - w * ZOOM_OUT / 5, plane.y + h - h / 5};
+    return {plane.x + w - w * ZOOM_OUT / WHEELS_DIVISOR, plane.y + h - h / WHEELS_DIVISOR};
 }
 
-void draw_aircraft(Canvas& canvas, const View& view, double H, const Plane& plane) {
+void draw_aircraft(Canvas& canvas, const View& view, double H, const Plane& plane, const AircraftPictures& pictures) {
     if (plane.crashed) {
-        draw_sprite(canvas, view, H, *plane.crash_sprite, plane.position, 0);
+        draw_sprite(canvas, view, H, *pictures.crash, plane.position, 0);
         return;
     }
-    const SpriteHandle& sprite = plane.gear_down ? plane.gear_down_sprite : plane.gear_up_sprite;
+    const SpriteHandle& sprite = pictures.with_gear(plane.gear_down);
     SDL_Texture* texture = texture_of(canvas, sprite);
     if (!texture) return;
     // Turning the unturned box about the pivot keeps the pivot in place, which
@@ -58,8 +72,8 @@ void draw_aircraft(Canvas& canvas, const View& view, double H, const Plane& plan
     SDL_RenderFlush(canvas.renderer);
 }
 
-double aircraft_reach(const View& view, const Plane& plane) {
-    const Sprite& sprite = *(plane.gear_down ? plane.gear_down_sprite : plane.gear_up_sprite);
+double aircraft_reach(const View& view, const Plane& plane, const AircraftPictures& pictures) {
+    const Sprite& sprite = *pictures.with_gear(plane.gear_down);
     const Pivot p = wheel_pivot(view, plane);
     double reach = 0;
     for (double x : {plane.x, plane.x + sprite.w})
@@ -67,21 +81,20 @@ double aircraft_reach(const View& view, const Plane& plane) {
     return reach;
 }
 
-Band aircraft_lines(const View& view, const Plane& plane) {
-    constexpr int ROUNDING = 3;  // px
+Band aircraft_lines(const View& view, const Plane& plane, const AircraftPictures& pictures) {
     const Pivot p = wheel_pivot(view, plane);
-    const double reach = aircraft_reach(view, plane);
-    constexpr double FAR_OFF = 1 << 28;  // px; anything past this is far off the frame
+    const double reach = aircraft_reach(view, plane, pictures);
     const double top = std::floor(p.y - reach);
     const double bottom = std::ceil(p.y + reach);
-    if (!std::isfinite(top) || !std::isfinite(bottom)) return {-(1 << 30), 1 << 30};
+    if (!std::isfinite(top) || !std::isfinite(bottom)) return EVERY_LINE;
     return {static_cast<int>(std::clamp(top, -FAR_OFF, FAR_OFF)) - ROUNDING,
             static_cast<int>(std::clamp(bottom, -FAR_OFF, FAR_OFF)) + ROUNDING};
 }
 
-void draw_aircraft_translucent(Canvas& canvas, const View& view, double H, const Plane& plane, unsigned char alpha) {
-    SDL_Texture* texture = texture_of(canvas, plane.gear_down ? plane.gear_down_sprite : plane.gear_up_sprite);
+void draw_aircraft_translucent(Canvas& canvas, const View& view, double H, const Plane& plane,
+                               const AircraftPictures& pictures, unsigned char alpha) {
+    SDL_Texture* texture = texture_of(canvas, pictures.with_gear(plane.gear_down));
     if (!texture) return;
     SDL_SetTextureAlphaMod(texture, alpha);
-    draw_aircraft(canvas, view, H, plane);
+    draw_aircraft(canvas, view, H, plane, pictures);
 }

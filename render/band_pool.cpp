@@ -19,20 +19,20 @@ void BandPool::stop() {
 }
 
 int BandPool::take_first() {
-    std::uint64_t bands = untaken.load();
+    std::uint64_t range = untaken.load();
     for (;;) {
-        const auto first = static_cast<int>(bands & 0xffffffffu);
-        if (first >= static_cast<int>(bands >> 32)) return -1;
-        if (untaken.compare_exchange_weak(bands, bands + 1)) return first;
+        const auto first = static_cast<int>(range & 0xffffffffu);
+        if (first >= static_cast<int>(range >> 32)) return -1;
+        if (untaken.compare_exchange_weak(range, range + 1)) return first;
     }
 }
 
 int BandPool::take_last() {
-    std::uint64_t bands = untaken.load();
+    std::uint64_t range = untaken.load();
     for (;;) {
-        const auto end = static_cast<int>(bands >> 32);
-        if (static_cast<int>(bands & 0xffffffffu) >= end) return -1;
-        if (untaken.compare_exchange_weak(bands, bands - (std::uint64_t{1} << 32))) return end - 1;
+        const auto end = static_cast<int>(range >> 32);
+        if (static_cast<int>(range & 0xffffffffu) >= end) return -1;
+        if (untaken.compare_exchange_weak(range, range - (std::uint64_t{1} << 32))) return end - 1;
     }
 }
 
@@ -58,8 +58,10 @@ void BandPool::run(int count, const std::function<void(int, int)>& draw, bool fi
     for (int band; (band = take_first()) >= 0; ++mine) draw(band, 0);
     std::unique_lock<std::mutex> lock(mutex);
     finished += mine;
+    // Done, by the rule in band_pool.h: every band drawn, and no helper left
+    // holding this frame's work. Clearing the work under the same lock is
+    // what keeps a helper that wakes late from taking it up.
     done.wait(lock, [&] { return finished == bands && busy == 0; });
-    // A helper waking from now on finds nothing to do.
     work = nullptr;
 }
 

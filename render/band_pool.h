@@ -32,6 +32,19 @@ struct BandPool {
     void run(int bands, const std::function<void(int band, int thread)>& work, bool first_is_mine = false);
 
    private:
+    // The completion rule: a frame is done when finished == bands and
+    // busy == 0, both read under the mutex.
+    // - Each band is taken exactly once (the atomic untaken), and whoever
+    //   drew it adds it to finished under the mutex after the drawing
+    //   returned: finished == bands means every band is drawn.
+    // - A helper counts itself busy, under the mutex, from taking the work
+    //   until it has added its bands and left its loop of taking; busy == 0
+    //   means no helper still holds the work nor can take a band, so run()
+    //   may return, the caller drop the work, and the next run() refill
+    //   untaken without a late helper drawing the next frame's bands with
+    //   this frame's work.
+    // - run() clears the work under the lock in which it saw the rule hold:
+    //   a helper waking after that finds no work and goes back to sleep.
     void serve(int thread);
     void stop();
 
@@ -41,14 +54,14 @@ struct BandPool {
     std::condition_variable done;
     // The frame being drawn; guarded by the mutex but for untaken.
     const std::function<void(int, int)>* work = nullptr;
-    int bands = 0;
+    int bands = 0;  // this frame's
     // The bands not yet taken: [first, end), as end << 32 | first, so that
     // both ends move in one atomic step.
     std::atomic<std::uint64_t> untaken{0};
     int take_first();
     int take_last();
-    int finished = 0;
-    int busy = 0;  // helpers working on this frame's bands
+    int finished = 0;  // bands drawn to the end
+    int busy = 0;      // helpers working on this frame's bands
     std::uint64_t generation = 0;
     bool stopping = false;
 };

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "flight/plane.h"
 #include "render/colors.h"
+#include "render/sprite_handle.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;

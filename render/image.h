@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "flight/plane.h"
 #include "render/png_load.h"
+#include "render/sprite_handle.h"
 
 struct SDL_Surface;
 

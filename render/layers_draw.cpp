@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ranges>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -172,12 +173,8 @@ RowPicture prepare_row_picture(const SpriteHandle& picture) {
     return prepared;
 }
 
-namespace {
-
-// Draws the rows of the sets, limited to the band's lines; fills the sky
-// first on the lines that no row covers, unless the sky colour is absent.
-void draw_rows_in_band(Canvas& canvas, const View& view, double H, const Color* sky,
-                       std::initializer_list<RowSet> sets, Band band) {
+void draw_sky_and_rows(Canvas& canvas, const View& view, double H, Color sky, std::initializer_list<RowSet> sets,
+                       Band band) {
     const SDL_Rect& area = canvas.frame->clip_rect;
     const Lines frame_lines{std::max(area.y, band.first), std::min(area.y + area.h, band.end)};
     if (frame_lines.empty()) return;
@@ -188,7 +185,7 @@ void draw_rows_in_band(Canvas& canvas, const View& view, double H, const Color* 
     std::size_t row_count = 0;
     for (const RowSet& set : sets) row_count += set.rows.tiles_x.size();
     if (row_count > MAX_ROWS) {
-        if (sky) fill_rect(canvas, SDL_Rect{area.x, frame_lines.first, area.w, frame_lines.end - frame_lines.first}, *sky);
+        fill_rect(canvas, SDL_Rect{area.x, frame_lines.first, area.w, frame_lines.end - frame_lines.first}, sky);
         for (const RowSet& set : sets) draw_rows_plain(canvas, view, H, set.rows, *set.picture.picture, band);
         return;
     }
@@ -196,16 +193,17 @@ void draw_rows_in_band(Canvas& canvas, const View& view, double H, const Color* 
     HiddenLines hidden;
     // Lines under a row's copied opaque pixels, which need no sky under them.
     HiddenLines covered;
-    std::size_t n = row_count;
-    for (auto set = std::rbegin(sets); set != std::rend(sets); ++set) {
-        const RowPicture& picture = set->picture;
+    // shown[row] is the row-th row of all the sets, in drawing order; this
+    // loop counts it down from the front row.
+    for (std::size_t row = row_count; const RowSet& set : std::views::reverse(sets)) {
+        const RowPicture& picture = set.picture;
         const Sprite& image = *picture.picture;
-        for (std::size_t i = set->rows.tiles_x.size(); i-- > 0;) {
-            const int top = row_top(view, H, image, set->rows.altitude[i]);
+        for (std::size_t i = set.rows.tiles_x.size(); i-- > 0;) {
+            const int top = row_top(view, H, image, set.rows.altitude[i]);
             Lines lines{std::max(top + picture.first_row, frame_lines.first),
                         std::min(top + picture.end_row, frame_lines.end)};
-            shown[--n] = hidden.unhidden(lines);
-            if (spans_width(set->rows.tiles_x[i], image.w, area)) {
+            shown[--row] = hidden.unhidden(lines);
+            if (spans_width(set.rows.tiles_x[i], image.w, area)) {
                 const Lines opaque{top + picture.opaque_from, top + image.h};
                 hidden.add(opaque);
                 if (picture.runs) covered.add(opaque);
@@ -213,35 +211,22 @@ void draw_rows_in_band(Canvas& canvas, const View& view, double H, const Color* 
         }
     }
 
-    if (sky) {
-        // The gaps between the covered bands, within the band's lines.
-        int line = frame_lines.first;
-        for (std::size_t b = 0; b <= covered.count; ++b) {
-            const int gap_end = b < covered.count ? std::min(covered.bands[b].first, frame_lines.end) : frame_lines.end;
-            if (gap_end > line) fill_rect(canvas, SDL_Rect{area.x, line, area.w, gap_end - line}, *sky);
-            if (b < covered.count) line = std::max(line, covered.bands[b].end);
-        }
+    // The sky in the gaps between the covered bands, within the band's lines.
+    int line = frame_lines.first;
+    for (std::size_t b = 0; b <= covered.count; ++b) {
+        const int gap_end = b < covered.count ? std::min(covered.bands[b].first, frame_lines.end) : frame_lines.end;
+        if (gap_end > line) fill_rect(canvas, SDL_Rect{area.x, line, area.w, gap_end - line}, sky);
+        if (b < covered.count) line = std::max(line, covered.bands[b].end);
     }
 
-    for (const RowSet& set : sets) {
+    for (std::size_t row = 0; const RowSet& set : sets) {
         const Sprite& image = *set.picture.picture;
-        for (std::size_t i = 0; i < set.rows.tiles_x.size(); ++i, ++n) {
-            if (shown[n].empty()) continue;
+        for (std::size_t i = 0; i < set.rows.tiles_x.size(); ++i, ++row) {
+            if (shown[row].empty()) continue;
             const int top = row_top(view, H, image, set.rows.altitude[i]);
-            draw_lines(canvas, set.picture, set.rows.tiles_x[i], top, shown[n]);
+            draw_lines(canvas, set.picture, set.rows.tiles_x[i], top, shown[row]);
         }
     }
-}
-
-}  // namespace
-
-void draw_rows(Canvas& canvas, const View& view, double H, std::initializer_list<RowSet> sets) {
-    draw_rows_in_band(canvas, view, H, nullptr, sets, Band{});
-}
-
-void draw_sky_and_rows(Canvas& canvas, const View& view, double H, Color sky, std::initializer_list<RowSet> sets,
-                       Band band) {
-    draw_rows_in_band(canvas, view, H, &sky, sets, band);
 }
 
 void draw_rows_plain(Canvas& canvas, const View& view, double H, const ParallaxRows& rows,

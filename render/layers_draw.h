@@ -2,9 +2,9 @@
 
 #include <initializer_list>
 
-#include "flight/plane.h"
 #include "render/canvas.h"
 #include "render/colors.h"
+#include "render/sprite_handle.h"
 
 struct Canvas;
 struct ParallaxRows;
@@ -37,21 +37,19 @@ struct RowSet {
     const RowPicture& picture;
 };
 
-// Draws the sets in order, each set's rows in order, each row's tiles in
-// order, exactly as draw_background of every tile would, but only the lines
-// of each row that can still show: those holding some pixel that is not
+// The sky, then the sets in order, each set's rows in order, each row's
+// tiles in order: the same pixels as filling the whole frame with the sky
+// and drawing every tile with draw_background, but only the lines of each
+// row that can still show are drawn (those holding some pixel that is not
 // transparent, inside the frame, and not hidden under the fully opaque
-// lines of a later row that spans the whole frame width.
-void draw_rows(Canvas& canvas, const View& view, double H, std::initializer_list<RowSet> sets);
-
-// The sky, then the rows as draw_rows draws them: the same pixels as
-// filling the whole frame with the sky first, but the sky is only filled
-// on lines that no row covers with fully opaque pixels from edge to edge.
-// Only the lines of the band are touched.
+// lines of a later row that spans the whole frame width), and the sky is
+// only filled on lines that no row covers with fully opaque pixels from
+// edge to edge. Only the lines of the band are touched.
 void draw_sky_and_rows(Canvas& canvas, const View& view, double H, Color sky, std::initializer_list<RowSet> sets,
                        Band band = {});
 
 // The plain way: draw_background for every tile of every row, in order. The
-// fast drawing must leave exactly the pixels this leaves.
+// fast drawing must leave exactly the pixels this leaves (its tests compare
+// the two); it also draws more rows than the fast way has room for.
 void draw_rows_plain(Canvas& canvas, const View& view, double H, const ParallaxRows& rows,
                      const Sprite& picture, Band band = {});

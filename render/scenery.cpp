@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "flight/plane.h"
 #include "render/image.h"
 #include "render/primitives.h"
 #include "world/rounding.h"
@@ -15,12 +16,33 @@
 
 namespace {
 
-constexpr double DASH_LENGTH = 15;
+constexpr double DASH_LENGTH = 15;  // m, with gaps as long between the dashes
 constexpr double MARKING_HEIGHT = 0.5;
 constexpr int STRIPE_PAIRS = 5;
 // The terminal stands after the start of the first runway, before the end of the others.
 constexpr double FIRST_TERMINAL_OFFSET = 100;
 constexpr double TERMINAL_BEFORE_END = 300;
+// The shoulder runs on past the runway's end by this much (m); the apron,
+// from a city extension before the runway, is this many city extensions
+// longer than the shoulder.
+constexpr double SHOULDER_OVERRUN = 40;
+constexpr double APRON_CITY_EXTENSIONS = 4;
+// The centre-line dashes and the threshold stripes start this far into the runway (m).
+constexpr double MARKINGS_INSET = 2;
+// The stripes of the five pairs lie this far apart, top to top (m).
+constexpr double STRIPE_SPACING = 2;
+// The end stripes are this much shorter than the threshold stripes (m), so
+// they do not mirror them.
+constexpr double END_STRIPE_SHORTENING = 2;
+
+// The shadow lies under the fuselage, which starts a little after the
+// sprite's left edge and fills most of its length: it starts this share of
+// the aircraft's length after the world x under that edge and is this share
+// long at level pitch, on a thin band about the ground.
+constexpr double SHADOW_START_SHARE = 0.05;
+constexpr double SHADOW_LENGTH_SHARE = 0.9;
+constexpr double SHADOW_TOP = 0.15;    // m
+constexpr double SHADOW_HEIGHT = 0.3;  // m
 
 }  // namespace
 
@@ -35,19 +57,22 @@ void draw_airports(Canvas& canvas, const View& view, double H, const Sprite& air
         draw_sprite(canvas, view, H, airport_image, terminal_x, apron_top, band);
 
         draw_surface(canvas, view, H, a - CITY_EXTENSION, apron_top,
-                     RUNWAY_LENGTH + 40 + 4 * CITY_EXTENSION, band_height, APRON_COLOR, false, band);
-        draw_surface(canvas, view, H, a, apron_top, RUNWAY_LENGTH + 40, band_height, SHOULDER_COLOR, false, band);
+                     RUNWAY_LENGTH + SHOULDER_OVERRUN + APRON_CITY_EXTENSIONS * CITY_EXTENSION, band_height,
+                     APRON_COLOR, false, band);
+        draw_surface(canvas, view, H, a, apron_top, RUNWAY_LENGTH + SHOULDER_OVERRUN, band_height, SHOULDER_COLOR,
+                     false, band);
         draw_surface(canvas, view, H, a, RUNWAY_HEIGHT / 2, RUNWAY_LENGTH, band_height, grey, false, band);
 
         for (std::int64_t i = 0; i < dashes; ++i)
-            draw_surface(canvas, view, H, a + 2 * DASH_LENGTH * static_cast<double>(i) + 2,
+            draw_surface(canvas, view, H, a + 2 * DASH_LENGTH * static_cast<double>(i) + MARKINGS_INSET,
                          MARKING_HEIGHT / 2, DASH_LENGTH, MARKING_HEIGHT, yellow, false, band);
 
         for (int j = 0; j < STRIPE_PAIRS; ++j) {
-            const double top = RUNWAY_HEIGHT / 2 - 2 * j - 0.25;
-            draw_surface(canvas, view, H, a + 2, top, MARKINGS_LENGTH / 2, MARKING_HEIGHT, yellow, false, band);
+            const double top = RUNWAY_HEIGHT / 2 - STRIPE_SPACING * j - MARKING_HEIGHT / 2;
+            draw_surface(canvas, view, H, a + MARKINGS_INSET, top, MARKINGS_LENGTH / 2, MARKING_HEIGHT, yellow,
+                         false, band);
             draw_surface(canvas, view, H, a + RUNWAY_LENGTH - MARKINGS_LENGTH, top,
-                         MARKINGS_LENGTH / 2 - 2, MARKING_HEIGHT, yellow, false, band);
+                         MARKINGS_LENGTH / 2 - END_STRIPE_SHORTENING, MARKING_HEIGHT, yellow, false, band);
         }
     }
 }
@@ -57,9 +82,9 @@ ShadowCaster shadow_caster(const Plane& plane) { return {plane.x, plane.length, 
 void draw_shadow(Canvas& canvas, const View& view, double W, double H, const ShadowCaster& plane, Band band) {
     if (plane.crashed) return;
     const auto [left, right] = view.position_range_screen;
-    const double shadow_start = left + (plane.x / W) * (right - left) + 0.05 * plane.length;
-    const double shadow_length = 0.9 * plane.length * std::cos(plane.pitch * std::numbers::pi / 180);
-    draw_surface(canvas, view, H, shadow_start, 0.15, shadow_length, 0.3, SHADOW_COLOR, true, band);
+    const double shadow_start = left + (plane.x / W) * (right - left) + SHADOW_START_SHARE * plane.length;
+    const double shadow_length = SHADOW_LENGTH_SHARE * plane.length * std::cos(plane.pitch * std::numbers::pi / 180);
+    draw_surface(canvas, view, H, shadow_start, SHADOW_TOP, shadow_length, SHADOW_HEIGHT, SHADOW_COLOR, true, band);
 }
 
 CloudShape cloud_shape(const Sprite& picture) {
@@ -87,11 +112,25 @@ namespace {
 
 constexpr int CELL = 4;  // px, side of a square of the covered map
 
-// The covered map: one bit per cell, a line of 64-bit words per cell row.
+// The frame's cells that the opaque middles of the clouds chosen so far
+// cover: one bit per cell, a line of 64-bit words per cell row, all clear
+// when made. A cell is only set when opaque runs cover every pixel of it
+// inside the frame, and a cloud is only left out when every cell its
+// content touches is set: coarse, but it never leaves out a pixel that shows.
 struct CellMap {
+    CellMap(std::vector<std::uint64_t>& cells, int width, int height)
+        : bits(cells),
+          frame_w(width),
+          frame_h(height),
+          columns((width + CELL - 1) / CELL),
+          rows((height + CELL - 1) / CELL),
+          words((columns + 63) / 64) {
+        bits.assign(static_cast<std::size_t>(rows * words), 0);
+    }
+
     std::vector<std::uint64_t>& bits;
-    int W;  // frame size, px
-    int H;
+    int frame_w;  // px
+    int frame_h;
     int columns;
     int rows;
     int words;  // per cell row
@@ -126,7 +165,7 @@ struct CellMap {
         const int first_row = std::max(0, (y + CELL - 1) / CELL);
         for (int row = first_row; row < rows; ++row) {
             const int top = row * CELL;
-            const int bottom = std::min(top + CELL, H);
+            const int bottom = std::min(top + CELL, frame_h);
             if (top < y) continue;
             if (bottom > y + h) break;
             int first = 0;
@@ -136,10 +175,10 @@ struct CellMap {
                 first = std::max(first, x + run.first);
                 end = std::min(end, x + run.end);
             }
-            // Cells c with [c * CELL, min((c + 1) * CELL, W)) inside [first, end).
+            // Cells c with [c * CELL, min((c + 1) * CELL, frame_w)) inside [first, end).
             const int c0 = (std::max(first, 0) + CELL - 1) / CELL;
             int c1 = end / CELL - 1;
-            if (end >= W) c1 = columns - 1;
+            if (end >= frame_w) c1 = columns - 1;
             if (c1 < c0) continue;
             std::uint64_t* line = &bits[static_cast<std::size_t>(row * words)];
             for (int word = c0 / 64; word <= c1 / 64; ++word)
@@ -161,9 +200,7 @@ void choose_clouds(CloudsToDraw& chosen, const View& view, double W, double H, c
 
     const int frame_w = static_cast<int>(W);
     const int frame_h = static_cast<int>(H);
-    CellMap map{chosen.covered, frame_w, frame_h, (frame_w + CELL - 1) / CELL, (frame_h + CELL - 1) / CELL, 0};
-    map.words = (map.columns + 63) / 64;
-    chosen.covered.assign(static_cast<std::size_t>(map.rows * map.words), 0);
+    CellMap map(chosen.covered_cells, frame_w, frame_h);
 
     // Newest first, so each cloud is tested against everything drawn over it.
     for (auto e = chosen.found.rbegin(); e != chosen.found.rend(); ++e) {
@@ -224,7 +261,7 @@ void draw_clouds(Canvas& canvas, const CloudsToDraw& chosen, const CloudPictures
     for (int first_line = std::max(band.first, 0); first_line < std::min(band.end, frame->h);
          first_line += LINES_AT_ONCE) {
         const int end_line = std::min({first_line + LINES_AT_ONCE, band.end, frame->h});
-        room.covered.assign(static_cast<std::size_t>((end_line - first_line) * words), 0);
+        room.covered_pixels.assign(static_cast<std::size_t>((end_line - first_line) * words), 0);
         room.pieces.clear();
 
         // Newest first: what of each cloud no newer one covers with opaque pixels.
@@ -232,7 +269,7 @@ void draw_clouds(Canvas& canvas, const CloudsToDraw& chosen, const CloudPictures
             const SDL_Surface* picture = pictures[p->picture]->surface;
             const AlphaRuns& runs = shapes[p->picture].runs;
             for (int y = std::max(p->y, first_line); y < std::min(p->y + picture->h, end_line); ++y) {
-                std::uint64_t* bits = &room.covered[static_cast<std::size_t>((y - first_line) * words)];
+                std::uint64_t* bits = &room.covered_pixels[static_cast<std::size_t>((y - first_line) * words)];
                 const std::uint32_t* from = pixel_line(picture, y - p->y);
                 for (const AlphaRuns::Run* run = runs.begin(y - p->y); run != runs.end(y - p->y); ++run) {
                     const int first = std::max(p->x + run->first, 0);

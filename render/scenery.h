@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "flight/plane.h"
 #include "render/alpha_runs.h"
 #include "render/canvas.h"
 #include "render/colors.h"
+#include "render/sprite_handle.h"
 #include "world/clouds.h"
 
 struct Canvas;
+struct Plane;
 struct Sprite;
 struct View;
 
@@ -65,7 +66,7 @@ struct CloudsToDraw {
     std::vector<Placed> placed;
     std::vector<const CloudField::Entry*> found;
     std::vector<const CloudField::Entry*> scratch;
-    std::vector<std::uint64_t> covered;  // tiles under the opaque middle of a chosen cloud
+    std::vector<std::uint64_t> covered_cells;  // the frame's cells under the opaque middle of a chosen cloud
 };
 
 // Finds the clouds in view through the field's index, oldest first, and
@@ -87,7 +88,7 @@ struct CloudPieces {
     std::vector<Piece> pieces;
     // The band's pixels under an opaque pixel of a newer cloud: a bit each,
     // a line of 64-bit words per frame line.
-    std::vector<std::uint64_t> covered;
+    std::vector<std::uint64_t> covered_pixels;
 };
 
 // Draws the chosen clouds in their order, with the pictures and shapes

@@ -18,22 +18,6 @@ bool is_spawning_frame(long frame) {
 
 namespace {
 
-template <typename Keep>
-void spawn(Random& random, long frame, double view_right, double view_top, Keep keep) {
-    if (!is_spawning_frame(frame)) return;
-    // Behind the start the band from R to 1.5 R would be empty.
-    if (view_right < 0 || view_top < 0) return;
-    const std::int64_t count = random.uniform(1, 4);
-    for (std::int64_t i = 0; i < count; ++i) {
-        Cloud c;
-        c.position = random.uniform(round_half_even(view_right), round_half_even(1.5 * view_right));
-        c.altitude = random.uniform(round_half_even(0.5 * view_top), round_half_even(view_top));
-        c.stretch_w = static_cast<int>(random.uniform(1, MAX_CLOUD_STRETCH));
-        c.stretch_h = static_cast<int>(random.uniform(1, MAX_CLOUD_STRETCH));
-        if (c.altitude > MIN_CLOUD_ALTITUDE) keep(c);
-    }
-}
-
 double right_edge(const Cloud& c, int cloud_width, double pixel_to_length) {
     return static_cast<double>(c.position) + static_cast<double>(c.stretch_w * cloud_width) * pixel_to_length;
 }
@@ -46,18 +30,19 @@ std::int64_t bucket_of(std::int64_t position) {
 
 }  // namespace
 
-void spawn_clouds(std::vector<Cloud>& clouds, Random& random, long frame, double view_right,
-                  double view_top) {
-    spawn(random, frame, view_right, view_top, [&](const Cloud& c) { clouds.push_back(c); });
-}
-
 void spawn_clouds(CloudField& clouds, Random& random, long frame, double view_right, double view_top) {
-    spawn(random, frame, view_right, view_top, [&](const Cloud& c) { clouds.add(c); });
-}
-
-void discard_clouds(std::vector<Cloud>& clouds, double view_left, int cloud_width,
-                    double pixel_to_length) {
-    std::erase_if(clouds, [&](const Cloud& c) { return right_edge(c, cloud_width, pixel_to_length) <= view_left; });
+    if (!is_spawning_frame(frame)) return;
+    // Behind the start the band from R to 1.5 R would be empty.
+    if (view_right < 0 || view_top < 0) return;
+    const std::int64_t count = random.uniform(1, 4);
+    for (std::int64_t i = 0; i < count; ++i) {
+        Cloud c;
+        c.position = random.uniform(round_half_even(view_right), round_half_even(1.5 * view_right));
+        c.altitude = random.uniform(round_half_even(0.5 * view_top), round_half_even(view_top));
+        c.stretch_w = static_cast<int>(random.uniform(1, MAX_CLOUD_STRETCH));
+        c.stretch_h = static_cast<int>(random.uniform(1, MAX_CLOUD_STRETCH));
+        if (c.altitude > MIN_CLOUD_ALTITUDE) clouds.add(c);
+    }
 }
 
 void discard_clouds(CloudField& clouds, double view_left, int cloud_width, double pixel_to_length) {

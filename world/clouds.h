@@ -24,16 +24,6 @@ inline constexpr std::int64_t MIN_CLOUD_ALTITUDE = 250;  // m, strictly above
 // Frames whose frame / FPS rounds to a whole number at one decimal place.
 bool is_spawning_frame(long frame);
 
-// On a spawning frame, draws one to four candidates ahead of the view's right
-// edge R (from R to 1.5 R) and between half the view's top T and T; keeps
-// those above the minimum altitude. Spawns nothing while R or T is negative.
-void spawn_clouds(std::vector<Cloud>& clouds, Random& random, long frame, double view_right,
-                  double view_top);
-
-// Drops the clouds whose right edge is at or left of the view's left edge.
-void discard_clouds(std::vector<Cloud>& clouds, double view_left, int cloud_width,
-                    double pixel_to_length);
-
 // The clouds alive, in the order they were made. Clouds never move, so they
 // are kept in buckets by position: the view finds the clouds it shows, and
 // drops those it has passed, without going through every cloud alive (tens
@@ -66,7 +56,12 @@ struct CloudField {
     std::size_t count = 0;
 };
 
+// On a spawning frame, draws one to four candidates ahead of the view's right
+// edge R (from R to 1.5 R) and between half the view's top T and T; keeps
+// those above the minimum altitude. Spawns nothing while R or T is negative.
 void spawn_clouds(CloudField& clouds, Random& random, long frame, double view_right, double view_top);
+
+// Drops the clouds whose right edge is at or left of the view's left edge.
 void discard_clouds(CloudField& clouds, double view_left, int cloud_width, double pixel_to_length);
 
 // The clouds whose left edge lies from `left` to `right` (world x), oldest

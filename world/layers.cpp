@@ -25,6 +25,14 @@ constexpr std::array<RowSetup, 3> CITY = {{{0.9, 1}, {0.95, 0}, {1, -1}}};
 constexpr int LANDSCAPE_SPARE_TILES = 2;
 constexpr int CITY_SPARE_TILES = 3;
 
+// A wrapping row jumps back to its start-up place once tile 0 has moved this
+// many tile widths left: the landscape's two spare tiles cover that travel.
+constexpr double WRAP_TILES = 2;
+
+// The city rows wait beyond the right edge while the view's right edge is in
+// a band this long (m) that ends a city extension before a runway.
+constexpr double ARRIVAL_BAND = 100;
+
 template <std::size_t N>
 ParallaxRows make_rows(const std::array<RowSetup, N>& setups, int tile_width, int tile_height,
                        double W, int spare) {
@@ -60,7 +68,7 @@ void scroll_landscape(ParallaxRows& rows, double positional_change, double pixel
         for (std::size_t m = 0; m < tiles.size(); ++m) {
             tiles[m] -= shift;
             const double md = static_cast<double>(m);
-            if (tiles[m] <= (md - 2) * w) tiles[m] = md * w;
+            if (tiles[m] <= (md - WRAP_TILES) * w) tiles[m] = md * w;
         }
     }
 }
@@ -70,7 +78,7 @@ CityZones city_zones(double position, double view_right, double city_tile_length
     for (double a : AIRPORTS) {
         const double zone_end = a + RUNWAY_LENGTH + CITY_EXTENSION / 2 - city_tile_length_m;
         if (position > a - CITY_EXTENSION / 2 && position < zone_end) zones.close_to_airports = true;
-        if (view_right > a - CITY_EXTENSION - 100 && view_right < a - CITY_EXTENSION)
+        if (view_right > a - CITY_EXTENSION - ARRIVAL_BAND && view_right < a - CITY_EXTENSION)
             zones.arriving_to_airports = true;
     }
     return zones;
@@ -85,7 +93,7 @@ void scroll_city(ParallaxRows& rows, double positional_change, double pixel_to_l
         for (std::size_t m = 0; m < tiles.size(); ++m) {
             const double md = static_cast<double>(m);
             tiles[m] -= shift;
-            if (zones.close_to_airports && tiles[m] <= (md - 2) * w) tiles[m] = md * w;
+            if (zones.close_to_airports && tiles[m] <= (md - WRAP_TILES) * w) tiles[m] = md * w;
             // Parked just beyond the right edge, ready to slide in.
             if (zones.arriving_to_airports) tiles[m] = W + md * w;
         }

@@ -173,7 +173,7 @@ TEST(AircraftSprite, TailStrikeLeavesTheWreckWithNoShadowAndTheGameOverTexts) {
 
     // The wreck: 2 ps_w by ps_w, bottom-left at the world point (position, 0),
     // which is the window's left edge since the view has not moved.
-    const Sprite& wreck = *game->plane->crash_sprite;
+    const Sprite& wreck = *game->plane_pictures.crash;
     EXPECT_NEAR(wreck.w, 2 * s.ps_w, 1);
     EXPECT_NEAR(wreck.h, s.ps_w, 1);
     const double ground_row = game->H - GROUND_BELOW_VIEW / s.pth;

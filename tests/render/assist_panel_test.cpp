@@ -108,7 +108,7 @@ TEST(AssistPanel, NeverCoversTheAircraftAtAnyWindowSize) {
             drawn += 1;
             // The turned aircraft stays within its reach about the pivot.
             const Pivot p = wheel_pivot(game->view, *game->plane);
-            const double reach = aircraft_reach(game->view, *game->plane);
+            const double reach = aircraft_reach(game->view, *game->plane, game->plane_pictures);
             ASSERT_GT(box.x, p.x + reach) << "frame " << frame;
             ASSERT_LE(box.x + box.w, w);
             ASSERT_LE(box.y + box.h, h);

@@ -53,12 +53,12 @@ FrameCopy without_aircraft(const FlightScript& script, long frames, const Flight
     auto game = fly_script(script, frames - 1, ghost);
     if (ghost) {
         // Made now, from the aircraft's own pictures, before they are hidden.
-        game->ghost_source = game->plane->gear_down_sprite;
-        game->ghost_gear_down = duplicate_image(*game->plane->gear_down_sprite);
-        game->ghost_gear_up = duplicate_image(*game->plane->gear_up_sprite);
+        game->ghost_source = game->plane_pictures.gear_down;
+        game->ghost_pictures.gear_down = duplicate_image(*game->plane_pictures.gear_down);
+        game->ghost_pictures.gear_up = duplicate_image(*game->plane_pictures.gear_up);
     }
     HiddenAircraft hidden(*game);
-    if (ghost) game->ghost_source = game->plane->gear_down_sprite;
+    if (ghost) game->ghost_source = game->plane_pictures.gear_down;
     game->drawing = true;
     run_frame(*game, 17, {}, {});
     return copy_frame(*game);

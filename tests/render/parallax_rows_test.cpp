@@ -96,10 +96,10 @@ TEST(ParallaxRows, FrontLandscapeRowJumpsBackToItsStartUpPlace) {
     EXPECT_TRUE(differed_before) << "the row looked the same on its way to the wrap";
 }
 
-// These lines of the frame drawn again with the landscape rows alone.
+// These lines of the frame drawn again with the landscape rows alone, the plain way.
 LinesCopy landscape_alone(Game& game, Lines lines) {
     fill_rect(game.canvas, SDL_Rect{0, 0, game.canvas.frame->w, game.canvas.frame->h}, background_sky_color);
-    draw_rows(game.canvas, game.view, game.H, {{game.landscape, game.landscape_picture}});
+    draw_rows_plain(game.canvas, game.view, game.H, game.landscape, *game.landscape_picture.picture);
     return copy_lines(game, lines);
 }
 

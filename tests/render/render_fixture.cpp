@@ -108,14 +108,14 @@ SpriteHandle transparent_like(const SpriteHandle& sprite) {
 }  // namespace
 
 HiddenAircraft::HiddenAircraft(Game& g)
-    : game(g), gear_down(g.plane->gear_down_sprite), gear_up(g.plane->gear_up_sprite) {
-    game.plane->gear_down_sprite = transparent_like(gear_down);
-    game.plane->gear_up_sprite = transparent_like(gear_up);
+    : game(g), gear_down(g.plane_pictures.gear_down), gear_up(g.plane_pictures.gear_up) {
+    game.plane_pictures.gear_down = transparent_like(gear_down);
+    game.plane_pictures.gear_up = transparent_like(gear_up);
 }
 
 HiddenAircraft::~HiddenAircraft() {
-    game.plane->gear_down_sprite = gear_down;
-    game.plane->gear_up_sprite = gear_up;
+    game.plane_pictures.gear_down = gear_down;
+    game.plane_pictures.gear_up = gear_up;
 }
 
 void save_frame_png(const Game& game, const std::string& path) { IMG_SavePNG(game.canvas.frame, path.c_str()); }

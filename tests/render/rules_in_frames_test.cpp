@@ -108,11 +108,11 @@ TEST(DrawnSizes, NearestWholePixels) {
         const SpriteHandle& sprite;
         int w, h;
     };
-    const Plane& p = *game->plane;
+    const AircraftPictures& p = game->plane_pictures;
     const Case cases[] = {
-        {"gear down", p.gear_down_sprite, 193, 48},
-        {"gear up", p.gear_up_sprite, 193, 48},
-        {"wreck", p.crash_sprite, 385, 193},
+        {"gear down", p.gear_down, 193, 48},
+        {"gear up", p.gear_up, 193, 48},
+        {"wreck", p.crash, 385, 193},
         {"terminal, a ninth", game->airport_image, 240, 100},
     };
     for (const auto& c : cases) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "cloud_list.h"
 #include "world/clouds.h"
 #include "world/random.h"
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "cloud_list.h"
 #include "world/clouds.h"
 #include "world/random.h"
 
@@ -173,10 +174,11 @@ TEST(CloudDiscarding, RemovedOnceTheViewHasPassedTheRightEdge) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.view_left);
-        std::vector<Cloud> clouds = start;
+        CloudField clouds;
+        for (const Cloud& cloud : start) clouds.add(cloud);
         discard_clouds(clouds, c.view_left, 100, 0.25);
         std::vector<std::int64_t> kept;
-        for (const Cloud& cloud : clouds) kept.push_back(cloud.position);
+        for (const Cloud& cloud : clouds.in_order()) kept.push_back(cloud.position);
         EXPECT_EQ(kept, c.kept);
     }
 }

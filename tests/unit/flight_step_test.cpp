@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "flight/limits.h"
 #include "flight/plane.h"
 
 namespace {
@@ -379,7 +380,7 @@ TEST(FlightStep, NamesTheCrashRulesThatFired) {
     ASSERT_TRUE(fired(hard, CrashRule::hard_landing));
     EXPECT_DOUBLE_EQ(fired(hard, CrashRule::hard_landing)->value, 0.5 * hard.mass() * v * v);
     EXPECT_EQ(fired(hard, CrashRule::hard_landing)->limit, 1323000);
-    EXPECT_NEAR(hard.hard_landing_sink_rate(), 6.1998, 1e-4);
+    EXPECT_NEAR(crash_sink_rate(hard), 6.1998, 1e-4);
     ASSERT_TRUE(fired(hard, CrashRule::tail_strike));
     EXPECT_EQ(fired(hard, CrashRule::tail_strike)->value, 8);
     EXPECT_EQ(fired(hard, CrashRule::tail_strike)->limit, 7.5);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "flight/limits.h"
 #include "flight/plane.h"
 #include "game/end_cause.h"
 #include "hud/landing_aids.h"
@@ -207,14 +208,14 @@ TEST(EndCause, SaysTheRuleItsLimitAndTheMargin) {
     p.last_step.crashes[static_cast<std::size_t>(CrashRule::hard_landing)] = CrashCause{1, 1};
     const std::string limit = [&] {
         char text[32];
-        std::snprintf(text, sizeof text, "%.2f", p.hard_landing_sink_rate());
+        std::snprintf(text, sizeof text, "%.2f", crash_sink_rate(p));
         return std::string(text);
     }();
     EXPECT_EQ(end_cause(p, GameEnd::crashed, 2),
               "hard landing: sinking at 7.40 m/s on touchdown, the limit at this mass is " + limit + " m/s (" +
                   [&] {
                       char text[32];
-                      std::snprintf(text, sizeof text, "%.2f", 7.4 - p.hard_landing_sink_rate());
+                      std::snprintf(text, sizeof text, "%.2f", 7.4 - crash_sink_rate(p));
                       return std::string(text);
                   }() +
                   " m/s too fast)");

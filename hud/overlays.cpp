@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "flight/plane.h"
 #include "hud/aids_draw.h"
 #include "hud/assist.h"
 #include "hud/help_text.h"

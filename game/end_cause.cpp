@@ -5,7 +5,7 @@
 
 #include "flight/limits.h"
 #include "flight/plane.h"
-#include "game/number_format.h"
+#include "script/number_format.h"
 #include "world/world.h"
 
 namespace {

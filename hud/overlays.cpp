@@ -1,4 +1,4 @@
-#include "game/overlays.h"
+#include "hud/overlays.h"
 
 #include <SDL.h>
 
@@ -10,11 +10,11 @@
 
 #include <cmath>
 
-#include "game/aids_draw.h"
-#include "game/assist.h"
+#include "hud/aids_draw.h"
+#include "hud/assist.h"
 #include "game/game_state.h"
-#include "game/help_text.h"
-#include "game/panels.h"
+#include "hud/help_text.h"
+#include "hud/panels.h"
 #include "render/aircraft.h"
 
 namespace {
@@ -93,7 +93,8 @@ void draw_assist_panel(Game& game) {
     // The room: right of the circle the turned aircraft stays in, under the
     // objectives, inside the window's margins.
     const Pivot pivot = wheel_pivot(game.view, plane);
-    const int room_left = static_cast<int>(std::ceil(pivot.x + aircraft_reach(game.view, plane, game.plane_pictures))) + ASSIST_GAP;
+    const int room_left =
+        static_cast<int>(std::ceil(pivot.x + aircraft_reach(game.view, plane, game.plane_pictures))) + ASSIST_GAP;
     const int room_right = pixel_edge(game.W - OBJECTIVES_RIGHT_MARGIN);
     const int room_top = OBJECTIVES_BOTTOM + PANEL_GAP;
     const int room_bottom = pixel_edge(game.H) - ASSIST_GAP;

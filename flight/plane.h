@@ -29,7 +29,7 @@ inline constexpr double NO_LIFT_ANGLE = 20;
 
 // The one aircraft of the game: state, controls, fixed parameters, fuel
 // and the crash flag, with the operations of its physics. Its pictures
-// belong to the drawing (AircraftPictures, render/aircraft.h).
+// belong to the drawing (AircraftPictures).
 // Angles are in degrees, everything else in SI units.
 struct Plane {
     explicit Plane(double window_width);

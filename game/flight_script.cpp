@@ -74,18 +74,10 @@ bool same_word(std::string_view token, std::string_view word) {
 }
 
 void set_key(HeldKeys& keys, std::string_view token, std::int64_t line) {
-    bool* slot = same_word(token, "up")      ? &keys.up
-                 : same_word(token, "down")  ? &keys.down
-                 : same_word(token, "left")  ? &keys.left
-                 : same_word(token, "right") ? &keys.right
-                 : same_word(token, "w")     ? &keys.w
-                 : same_word(token, "s")     ? &keys.s
-                 : same_word(token, "d")     ? &keys.d
-                 : same_word(token, "q")     ? &keys.q
-                 : same_word(token, "a")     ? &keys.a
-                                             : nullptr;
-    if (!slot) throw ScriptError(line, "unknown key " + quoted(token));
-    *slot = true;
+    const auto key = std::find_if(FLYING_KEYS.begin(), FLYING_KEYS.end(),
+                                  [token](const FlyingKey& k) { return same_word(token, k.name); });
+    if (key == FLYING_KEYS.end()) throw ScriptError(line, "unknown key " + quoted(token));
+    keys.*key->held = true;
 }
 
 void expect_count(const Tokens& tokens, std::size_t count, std::int64_t line) {
@@ -105,10 +97,7 @@ WindowSize window_size(const Tokens& tokens, std::int64_t line) {
 }
 
 bool same_frames(const FrameRun& a, const FrameRun& b) {
-    const HeldKeys& x = a.keys;
-    const HeldKeys& y = b.keys;
-    return a.dt_ms == b.dt_ms && x.up == y.up && x.down == y.down && x.left == y.left && x.right == y.right &&
-           x.w == y.w && x.s == y.s && x.d == y.d && x.q == y.q && x.a == y.a;
+    return a.dt_ms == b.dt_ms && a.keys == b.keys;
 }
 
 // The next line without its newline; false at the end of the input. A line

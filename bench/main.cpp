@@ -34,7 +34,7 @@ constexpr std::uint64_t SEED = 1;
 // Enough blends for a steady median at 960x720, fewer on bigger frames.
 constexpr int YARDSTICK_REPEATS = 300;
 constexpr int MIN_YARDSTICK_REPEATS = 30;
-constexpr double DEFAULT_PIXELS = 960.0 * 720.0;
+constexpr double DEFAULT_PIXELS = static_cast<double>(DEFAULT_WINDOW_SIZE.w) * DEFAULT_WINDOW_SIZE.h;
 
 // An hour at rest on the runway, one frame in PARKED_DRAW_EVERY drawn.
 constexpr long PARKED_FRAMES = 3600L * 1000 / DT_MS;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "game/command_line.h"
+#include "game/flight_script.h"
 #include "game/present_way.h"
 
 // The benchmark's command line.
 struct BenchOptions {
-    int width = 960;  // frame size, px
-    int height = 720;
+    int width = DEFAULT_WINDOW_SIZE.w;  // frame size, px
+    int height = DEFAULT_WINDOW_SIZE.h;
     bool window = false;  // the planned flight in a real window, presenting timed apart
     PresentWay present = PresentWay::choose;  // how that window shows its frames
     bool help = false;

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "game/flight_script.h"
+#include "game/printable.h"
+
 // Reading the command lines of the game and its tools, which all take
 // options the same way: --name value, or --name=value.
 
@@ -34,8 +37,8 @@ std::string_view option_value(CommandLine& line);
 // Throws UsageError when a value is attached to an option that takes none.
 void no_option_value(const CommandLine& line);
 
-// The argument as given, quoted, non-printable bytes escaped and long text cut.
-std::string quoted_argument(std::string_view text);
-
 // A decimal whole number from 1 to max; what names it in the error. Throws UsageError.
 long positive_number(std::string_view text, long max, const std::string& what);
+
+// A --size value, WIDTHxHEIGHT, each side from 1 to MAX_WINDOW_SIDE. Throws UsageError.
+WindowSize size_value(std::string_view text);

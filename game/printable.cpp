@@ -81,3 +81,5 @@ std::string printable(std::string_view text, std::size_t max_bytes) {
     }
     return shown;
 }
+
+std::string in_quotes(std::string_view text, std::size_t max_bytes) { return "\"" + printable(text, max_bytes) + "\""; }

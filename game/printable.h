@@ -11,5 +11,9 @@
 // "...", so a message stays one short line whatever it quotes.
 std::string printable(std::string_view text, std::size_t max_bytes = std::string_view::npos);
 
+// The text made printable as above, in double quotes, as messages show a name
+// or a value they were given.
+std::string in_quotes(std::string_view text, std::size_t max_bytes = std::string_view::npos);
+
 // How much of a script's token an error message quotes.
 inline constexpr std::size_t SHOWN_TOKEN_BYTES = 40;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cloud_sheet.h"
+#include "game/asset_dir.h"
 #include "game/printable.h"
 #include "pictures.h"
 
@@ -83,13 +84,13 @@ int main(int argc, char** argv) {
   }
 
   const Picture pictures[] = {
-      {"plane_gear_down.png", [] { return gen::draw_plane(true); }},
-      {"plane_gear_up.png", [] { return gen::draw_plane(false); }},
-      {"crash.png", gen::draw_crash},
-      {"airport.png", gen::draw_airport},
-      {"cloud1.png", gen::draw_cloud},
-      {"pixel_parallax_15.png", gen::draw_landscape},
-      {"pixel_parallax_4.png", gen::draw_city},
+      {GEAR_DOWN_FILE, [] { return gen::draw_plane(true); }},
+      {GEAR_UP_FILE, [] { return gen::draw_plane(false); }},
+      {CRASH_FILE, gen::draw_crash},
+      {AIRPORT_FILE, gen::draw_airport},
+      {CLOUD_FILE, gen::draw_cloud},
+      {LANDSCAPE_FILE, gen::draw_landscape},
+      {CITY_FILE, gen::draw_city},
   };
   for (const Picture& picture : pictures) {
     if (!save(picture.draw(), (dir / picture.file).string())) return 1;

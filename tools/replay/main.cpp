@@ -34,8 +34,6 @@ namespace {
 constexpr int FAILURE_STATUS = 1;
 constexpr int USAGE_STATUS = 2;
 
-std::string quoted(const std::string& text) { return "\"" + printable(text) + "\""; }
-
 std::string reason(int error) { return error ? std::strerror(error) : "unknown error"; }
 
 // Standard output, checked at every write: a full disk or a closed pipe is
@@ -69,14 +67,14 @@ void save_frame(const Game& game, const std::string& dir) {
         const std::string why = SDL_GetError();
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        throw std::runtime_error("cannot write the picture " + quoted(path.string()) + ": " + why);
+        throw std::runtime_error("cannot write the picture " + in_quotes(path.string()) + ": " + why);
     }
     std::error_code error;
     std::filesystem::rename(temporary, path, error);
     if (error) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        throw std::runtime_error("cannot write the picture " + quoted(path.string()) + ": " + error.message());
+        throw std::runtime_error("cannot write the picture " + in_quotes(path.string()) + ": " + error.message());
     }
 }
 
@@ -88,7 +86,7 @@ std::string prepare_png_dir(const std::string& dir) {
     const fs::path absolute = fs::absolute(dir, error);
     const fs::path probe = absolute / ".flightsim-replay-probe";
     std::ofstream test(probe);
-    if (!fs::is_directory(absolute) || !test) throw UsageError("cannot write pictures into " + quoted(dir));
+    if (!fs::is_directory(absolute) || !test) throw UsageError("cannot write pictures into " + in_quotes(dir));
     test.close();
     fs::remove(probe, error);
     return absolute.string();
@@ -108,7 +106,7 @@ int replay(const ReplayOptions& options) {
         open_wav(track->wav, std::filesystem::absolute(*options.wav).string());
     }
 
-    const WindowSize size = options.size ? *options.size : settings.window ? *settings.window : DEFAULT_REPLAY_SIZE;
+    const WindowSize size = options.size ? *options.size : settings.window ? *settings.window : DEFAULT_WINDOW_SIZE;
     StartOptions start;
     start.draw = options.png_dir.has_value();
     start.W = size.w;

@@ -33,3 +33,5 @@ BenchOptions parse_bench_options(int argc, const char* const* argv) {
         throw UsageError("--present needs --window");
     return options;
 }
+
+std::string bench_help() { return std::string(BENCH_USAGE) + "\n"; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/command_line.h"
 #include "game/flight_script.h"
 #include "game/present_way.h"
@@ -21,7 +23,10 @@ inline constexpr const char* BENCH_USAGE =
     "                 size, timing the presenting of each frame apart from its drawing\n"
     "  --present WAY  with --window: auto (as the game chooses), surface or texture\n"
     "  --help         show this and exit\n"
-    "  --version      show the version and exit\n";
+    "  --version      show the version and exit";
+
+// What --help prints: the usage and its options.
+std::string bench_help();
 
 // Reads the arguments after the program name. Throws UsageError.
 BenchOptions parse_bench_options(int argc, const char* const* argv);

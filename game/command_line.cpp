@@ -1,6 +1,7 @@
 #include "game/command_line.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "game/number_format.h"
 
@@ -48,4 +49,14 @@ WindowSize size_value(std::string_view text) {
     if (x == std::string_view::npos) throw UsageError("--size must be WIDTHxHEIGHT: " + in_quotes(text, SHOWN_TOKEN_BYTES));
     return {static_cast<int>(positive_number(text.substr(0, x), MAX_WINDOW_SIDE, "--size width")),
             static_cast<int>(positive_number(text.substr(x + 1), MAX_WINDOW_SIDE, "--size height"))};
+}
+
+int refuse_command_line(const Program& program, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n%s\n", program.name, message.c_str(), program.usage);
+    return USAGE_STATUS;
+}
+
+int print_and_exit(const std::string& text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return std::fflush(stdout) == 0 && written ? 0 : 1;
 }

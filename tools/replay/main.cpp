@@ -32,7 +32,6 @@
 namespace {
 
 constexpr int FAILURE_STATUS = 1;
-constexpr int USAGE_STATUS = 2;
 
 std::string reason(int error) { return error ? std::strerror(error) : "unknown error"; }
 
@@ -181,21 +180,9 @@ int replay(const ReplayOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const Program program{"flightsim-replay", REPLAY_USAGE, replay_help};
     ReplayOptions options;
-    try {
-        options = parse_options(argc, argv);
-    } catch (const UsageError& error) {
-        std::fprintf(stderr, "flightsim-replay: %s\n%s\n", error.what(), REPLAY_USAGE);
-        return USAGE_STATUS;
-    }
-    if (options.help) {
-        std::fputs(replay_help().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : FAILURE_STATUS;
-    }
-    if (options.version) {
-        std::puts("flightsim-replay " FLIGHTSIM_VERSION);
-        return std::fflush(stdout) == 0 ? 0 : FAILURE_STATUS;
-    }
+    if (const auto status = read_command_line(program, argc, argv, parse_options, options)) return *status;
     if (options.airports || options.limits) {
         if (options.airports ? write_airports(stdout) : write_rule_limits(stdout)) return 0;
         std::fprintf(stderr, "flightsim-replay: cannot write to standard output: %s\n", reason(errno).c_str());
@@ -210,8 +197,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.what());
         status = USAGE_STATUS;
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "flightsim-replay: %s\n%s\n", error.what(), REPLAY_USAGE);
-        status = USAGE_STATUS;
+        status = refuse_command_line(program, error.what());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "flightsim-replay: %s\n", error.what());
         status = FAILURE_STATUS;

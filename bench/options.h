@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/command_line.h"
-#include "game/flight_script.h"
+#include "script/command_line.h"
+#include "script/flight_script.h"
 #include "game/present_way.h"
 
 // The benchmark's command line.

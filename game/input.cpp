@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "game/flight_script.h"
+#include "script/flight_script.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "game/flight_script.h"
 #include "game/present_way.h"
+#include "script/flight_script.h"
 
 struct Game;
 

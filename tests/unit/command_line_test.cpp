@@ -1,6 +1,6 @@
 // The pieces every program's command line is read with: whole numbers,
 // positive numbers within a bound, and --size.
-#include "game/command_line.h"
+#include "script/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "game/number_format.h"
+#include "script/number_format.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "flight/plane.h"
-#include "game/objectives.h"
+#include "world/objectives.h"
 #include "world/random.h"
 #include "world/world.h"
 

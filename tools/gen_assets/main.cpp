@@ -10,8 +10,8 @@
 
 #include "cloud_sheet.h"
 #include "game/asset_dir.h"
-#include "game/command_line.h"
-#include "game/printable.h"
+#include "script/command_line.h"
+#include "script/printable.h"
 #include "pictures.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/flight_script.h"
+#include "script/flight_script.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "game/challenges.h"
-#include "game/number_format.h"
-#include "game/objectives.h"
-#include "game/printable.h"
+#include "script/number_format.h"
+#include "script/printable.h"
+#include "world/objectives.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "game/command_line.h"
+#include "script/command_line.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "game/number_format.h"
+#include "script/number_format.h"
 
 CommandLine command_line(int argc, const char* const* argv) {
     CommandLine line;

@@ -1,4 +1,4 @@
-#include "game/text.h"
+#include "hud/text.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "game/printable.h"
 #include "render/canvas.h"
+#include "script/printable.h"
 
 namespace {
 

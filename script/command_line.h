@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/flight_script.h"
-#include "game/printable.h"
+#include "script/flight_script.h"
+#include "script/printable.h"
 
 // Reading the command lines of the game and its tools, which all take
 // options the same way: --name value, or --name=value.

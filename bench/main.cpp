@@ -34,7 +34,7 @@ constexpr std::uint64_t SEED = 1;
 // Enough blends for a steady median at 960x720, fewer on bigger frames.
 constexpr int YARDSTICK_REPEATS = 300;
 constexpr int MIN_YARDSTICK_REPEATS = 30;
-constexpr double DEFAULT_PIXELS = 960.0 * 720.0;
+constexpr double DEFAULT_PIXELS = static_cast<double>(DEFAULT_WINDOW_SIZE.w) * DEFAULT_WINDOW_SIZE.h;
 
 // An hour at rest on the runway, one frame in PARKED_DRAW_EVERY drawn.
 constexpr long PARKED_FRAMES = 3600L * 1000 / DT_MS;
@@ -322,20 +322,9 @@ Yardstick measure_yardstick(const BenchOptions& options) {
 int main(int argc, char** argv) {
     process_age_ms();  // counts from here if the process's start cannot be read
     BenchOptions options;
-    try {
-        options = parse_bench_options(argc, argv);
-    } catch (const UsageError& error) {
-        std::fprintf(stderr, "flightsim-bench: %s\n%s", error.what(), BENCH_USAGE);
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(BENCH_USAGE, stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::printf("flightsim-bench %s\n", FLIGHTSIM_VERSION);
-        return 0;
-    }
+    if (const auto status =
+            read_command_line({"flightsim-bench", BENCH_USAGE, bench_help}, argc, argv, parse_bench_options, options))
+        return *status;
     const std::string load_at_start = load_average();
     // Headless, unless a real window is asked for.
     if (!options.window) SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -16,11 +16,9 @@ BenchOptions parse_bench_options(int argc, const char* const* argv) {
             no_option_value(line);
             options.version = true;
         } else if (line.arg == "--size") {
-            const std::string_view value = option_value(line);
-            const auto x = value.find('x');
-            if (x == std::string_view::npos) throw UsageError("--size must be WIDTHxHEIGHT: " + quoted_argument(value));
-            options.width = static_cast<int>(positive_number(value.substr(0, x), MAX_WINDOW_SIDE, "--size width"));
-            options.height = static_cast<int>(positive_number(value.substr(x + 1), MAX_WINDOW_SIDE, "--size height"));
+            const WindowSize size = size_value(option_value(line));
+            options.width = size.w;
+            options.height = size.h;
         } else if (line.arg == "--window") {
             no_option_value(line);
             options.window = true;
@@ -28,10 +26,12 @@ BenchOptions parse_bench_options(int argc, const char* const* argv) {
             options.present = present_way_option(option_value(line));
             presented = true;
         } else {
-            throw UsageError("unknown argument " + quoted_argument(argv[line.index]));
+            throw UsageError("unknown argument " + in_quotes(argv[line.index], SHOWN_TOKEN_BYTES));
         }
     }
     if (presented && !options.window && !options.help && !options.version)
         throw UsageError("--present needs --window");
     return options;
 }
+
+std::string bench_help() { return std::string(BENCH_USAGE) + "\n"; }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <string>
+
 #include "script/command_line.h"
+#include "script/flight_script.h"
 #include "game/present_way.h"
 
 // The benchmark's command line.
 struct BenchOptions {
-    int width = 960;  // frame size, px
-    int height = 720;
+    int width = DEFAULT_WINDOW_SIZE.w;  // frame size, px
+    int height = DEFAULT_WINDOW_SIZE.h;
     bool window = false;  // the planned flight in a real window, presenting timed apart
     PresentWay present = PresentWay::choose;  // how that window shows its frames
     bool help = false;
@@ -20,7 +23,10 @@ inline constexpr const char* BENCH_USAGE =
     "                 size, timing the presenting of each frame apart from its drawing\n"
     "  --present WAY  with --window: auto (as the game chooses), surface or texture\n"
     "  --help         show this and exit\n"
-    "  --version      show the version and exit\n";
+    "  --version      show the version and exit";
+
+// What --help prints: the usage and its options.
+std::string bench_help();
 
 // Reads the arguments after the program name. Throws UsageError.
 BenchOptions parse_bench_options(int argc, const char* const* argv);

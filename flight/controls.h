@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 struct Plane;
 
 // The keys the pilot flies with, as held at the moment of the snapshot.
@@ -13,7 +15,42 @@ struct HeldKeys {
     bool d = false;      // brakes while held
     bool q = false;      // flaps out
     bool a = false;      // flaps in
+
+    bool operator==(const HeldKeys&) const = default;
 };
+
+// One flying key: its word in a flight script, which is also its name on the
+// keyboard, and where it is held.
+struct FlyingKey {
+    const char* name;
+    bool HeldKeys::*held;
+};
+
+// Every flying key, in the order a recording writes them. Whatever reads,
+// writes or combines held keys goes through this table, so a key is never
+// left out of one of them.
+inline constexpr std::array<FlyingKey, 9> FLYING_KEYS{{
+    {"up", &HeldKeys::up},
+    {"down", &HeldKeys::down},
+    {"left", &HeldKeys::left},
+    {"right", &HeldKeys::right},
+    {"w", &HeldKeys::w},
+    {"s", &HeldKeys::s},
+    {"d", &HeldKeys::d},
+    {"q", &HeldKeys::q},
+    {"a", &HeldKeys::a},
+}};
+
+// A key added to HeldKeys and not to the table, or a key twice in it, does not build.
+static_assert(sizeof(HeldKeys) == FLYING_KEYS.size() * sizeof(bool), "every held key needs its row in FLYING_KEYS");
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < FLYING_KEYS.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (FLYING_KEYS[i].held == FLYING_KEYS[j].held) return false;
+        return true;
+    }(),
+    "a key stands twice in FLYING_KEYS");
 
 // Minimum number of frames between two gear actions, exclusive.
 inline constexpr long GEAR_SPACING_FRAMES = 15;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 
 #include "script/flight_script.h"
 
@@ -13,19 +14,18 @@ namespace {
 constexpr Sint16 DEAD_ZONE = 8000;
 
 HeldKeys keyboard_keys() {
+    // Each flying key is the keyboard key of its name ("up" is the up arrow,
+    // "w" the W key), looked up once. By key symbol, so the letters follow
+    // the active keyboard layout.
+    static const std::array<SDL_Keycode, FLYING_KEYS.size()> codes = [] {
+        std::array<SDL_Keycode, FLYING_KEYS.size()> found{};
+        for (std::size_t i = 0; i < FLYING_KEYS.size(); ++i) found[i] = SDL_GetKeyFromName(FLYING_KEYS[i].name);
+        return found;
+    }();
     const Uint8* held = SDL_GetKeyboardState(nullptr);
-    // By key symbol, so the letters follow the active keyboard layout.
-    auto is_held = [held](SDL_Keycode key) { return held[SDL_GetScancodeFromKey(key)] != 0; };
     HeldKeys keys;
-    keys.up = is_held(SDLK_UP);
-    keys.down = is_held(SDLK_DOWN);
-    keys.right = is_held(SDLK_RIGHT);
-    keys.left = is_held(SDLK_LEFT);
-    keys.w = is_held(SDLK_w);
-    keys.s = is_held(SDLK_s);
-    keys.d = is_held(SDLK_d);
-    keys.q = is_held(SDLK_q);
-    keys.a = is_held(SDLK_a);
+    for (std::size_t i = 0; i < FLYING_KEYS.size(); ++i)
+        keys.*FLYING_KEYS[i].held = held[SDL_GetScancodeFromKey(codes[i])] != 0;
     return keys;
 }
 
@@ -119,15 +119,7 @@ HeldKeys gamepad_keys(SDL_GameController* pad) {
 
 HeldKeys either(const HeldKeys& a, const HeldKeys& b) {
     HeldKeys keys;
-    keys.up = a.up || b.up;
-    keys.down = a.down || b.down;
-    keys.right = a.right || b.right;
-    keys.left = a.left || b.left;
-    keys.w = a.w || b.w;
-    keys.s = a.s || b.s;
-    keys.d = a.d || b.d;
-    keys.q = a.q || b.q;
-    keys.a = a.a || b.a;
+    for (const FlyingKey& key : FLYING_KEYS) keys.*key.held = a.*key.held || b.*key.held;
     return keys;
 }
 

@@ -269,20 +269,9 @@ int main(int argc, char** argv) {
     // The command line is settled before SDL starts, so --help and a usage
     // error need no display.
     GameOptions options;
-    try {
-        options = parse_game_options(argc, argv);
-    } catch (const UsageError& error) {
-        std::fprintf(stderr, "flightsim: %s\n%s\n", error.what(), GAME_USAGE);
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(game_help().c_str(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::puts("flightsim " FLIGHTSIM_VERSION);
-        return 0;
-    }
+    if (const auto status =
+            read_command_line({"flightsim", GAME_USAGE, game_help}, argc, argv, parse_game_options, options))
+        return *status;
     if (options.challenge && *options.challenge == "list") {
         std::fputs(challenge_list().c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;

@@ -5,6 +5,7 @@
 #include "game/challenges.h"
 #include "hud/help_text.h"
 #include "script/command_line.h"
+#include "script/number_format.h"
 
 const char* const GAME_USAGE =
     "usage: flightsim [--record FILE | --play FILE] [--seed N] [--assist] [--challenge NAME|list] "
@@ -54,19 +55,6 @@ constexpr const char* STATUS_HELP =
     "desktop, a recording that cannot be written or that another game is writing),\n"
     "2 on a bad command line or a --play script that cannot be read or has an error.\n";
 
-// A plain decimal number that fits 64 bits: no sign, no spaces.
-std::optional<std::uint64_t> whole_number(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    std::uint64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
-        value = value * 10 + digit;
-    }
-    return value;
-}
-
 }  // namespace
 
 GameOptions parse_game_options(int argc, const char* const* argv) {
@@ -94,14 +82,14 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
             const std::string_view text = option_value(line);
             const auto volume = whole_number(text);
             if (!volume || *volume > MAX_VOLUME)
-                throw UsageError("--volume must be a whole number from 0 to 100: " + quoted_argument(text));
+                throw UsageError("--volume must be a whole number from 0 to 100: " + in_quotes(text, SHOWN_TOKEN_BYTES));
             options.volume = static_cast<int>(*volume);
         } else if (arg == "--seed") {
             if (options.seed) throw UsageError("--seed given twice");
             const std::string_view text = option_value(line);
             options.seed = whole_number(text);
             if (!options.seed)
-                throw UsageError("--seed must be a whole number from 0 to 18446744073709551615: " + quoted_argument(text));
+                throw UsageError("--seed must be a whole number from 0 to 18446744073709551615: " + in_quotes(text, SHOWN_TOKEN_BYTES));
         } else if (arg == "--record") {
             if (options.record) throw UsageError("--record given twice");
             const std::string_view path = option_value(line);
@@ -116,7 +104,7 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
             if (options.challenge) throw UsageError("--challenge given twice");
             const std::string_view name = option_value(line);
             if (name != "list" && !find_challenge(name))
-                throw UsageError("unknown challenge " + quoted_argument(name) + " (--challenge list names them)");
+                throw UsageError("unknown challenge " + in_quotes(name, SHOWN_TOKEN_BYTES) + " (--challenge list names them)");
             options.challenge = std::string(name);
         } else if (arg == "--scores") {
             options.scores = true;
@@ -124,7 +112,7 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
             if (!name && line.index + 1 < line.argc && line.argv[line.index + 1][0] != '-')
                 name = line.argv[++line.index];
             if (name) {
-                if (!find_challenge(*name)) throw UsageError("unknown challenge " + quoted_argument(*name));
+                if (!find_challenge(*name)) throw UsageError("unknown challenge " + in_quotes(*name, SHOWN_TOKEN_BYTES));
                 options.scores_of = std::string(*name);
             }
         } else if (arg == "--no-save") {
@@ -138,9 +126,9 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
         } else if (arg == "--present") {
             options.present = present_way_option(option_value(line));
         } else if (arg.starts_with("-")) {
-            throw UsageError("unknown option " + quoted_argument(argv[line.index]));
+            throw UsageError("unknown option " + in_quotes(argv[line.index], SHOWN_TOKEN_BYTES));
         } else {
-            throw UsageError("unexpected argument " + quoted_argument(arg));
+            throw UsageError("unexpected argument " + in_quotes(arg, SHOWN_TOKEN_BYTES));
         }
     }
     if (options.help || options.version) return options;

@@ -16,5 +16,5 @@ inline PresentWay present_way_option(std::string_view way) {
     if (way == "auto") return PresentWay::choose;
     if (way == "surface") return PresentWay::window_surface;
     if (way == "texture") return PresentWay::texture;
-    throw UsageError("--present must be auto, surface or texture: " + quoted_argument(way));
+    throw UsageError("--present must be auto, surface or texture: " + in_quotes(way, SHOWN_TOKEN_BYTES));
 }

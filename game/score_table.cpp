@@ -23,8 +23,6 @@ namespace {
 
 constexpr const char* HEADER = "# flightsim best landings 1";
 
-std::string quoted(const std::string& text) { return "\"" + printable(text) + "\""; }
-
 [[noreturn]] void fail(const std::string& what, int error) {
     throw std::runtime_error(what + ": " + std::strerror(error));
 }
@@ -37,7 +35,7 @@ void make_folder(const std::string& path) {
         at = path.find('/', at + 1);
         built = path.substr(0, at);
         if (built.empty()) continue;
-        if (::mkdir(built.c_str(), 0755) != 0 && errno != EEXIST) fail("cannot make the folder " + quoted(built), errno);
+        if (::mkdir(built.c_str(), 0755) != 0 && errno != EEXIST) fail("cannot make the folder " + in_quotes(built), errno);
     }
 }
 
@@ -47,12 +45,12 @@ struct FolderLock {
         make_folder(folder);
         const std::string path = folder + "/.lock";
         fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0) fail("cannot lock the scores folder " + quoted(folder), errno);
+        if (fd < 0) fail("cannot lock the scores folder " + in_quotes(folder), errno);
         while (::flock(fd, LOCK_EX) != 0)
             if (errno != EINTR) {
                 const int error = errno;
                 ::close(fd);
-                fail("cannot lock the scores folder " + quoted(folder), error);
+                fail("cannot lock the scores folder " + in_quotes(folder), error);
             }
     }
     FolderLock(const FolderLock&) = delete;
@@ -152,12 +150,12 @@ bool read_locked(const std::string& folder, std::vector<ScoreEntry>& entries, st
     }
     const std::string aside = aside_name(path);
     if (::rename(path.c_str(), aside.c_str()) != 0) {
-        warning = "flightsim: the scores file " + quoted(path) + " cannot be used (" + problem +
+        warning = "flightsim: the scores file " + in_quotes(path) + " cannot be used (" + problem +
                   ") nor set aside (" + std::strerror(errno) + "); landings are not kept";
         return false;
     }
-    warning = "flightsim: the scores file " + quoted(path) + " cannot be used (" + problem + "); kept as " +
-              quoted(aside) + ", a fresh table begins";
+    warning = "flightsim: the scores file " + in_quotes(path) + " cannot be used (" + problem + "); kept as " +
+              in_quotes(aside) + ", a fresh table begins";
     return true;
 }
 
@@ -168,7 +166,7 @@ void write_locked(const std::string& folder, const std::vector<ScoreEntry>& entr
     for (const ScoreEntry& e : entries)
         text += e.challenge + "\t" + std::to_string(e.score) + "\t" + e.date + "\t" + e.recording + "\n";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) fail("cannot write the scores file " + quoted(temporary), errno);
+    if (fd < 0) fail("cannot write the scores file " + in_quotes(temporary), errno);
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -177,19 +175,19 @@ void write_locked(const std::string& folder, const std::vector<ScoreEntry>& entr
             const int error = n < 0 ? errno : EIO;
             ::close(fd);
             ::unlink(temporary.c_str());
-            fail("cannot write the scores file " + quoted(temporary), error);
+            fail("cannot write the scores file " + in_quotes(temporary), error);
         }
         done += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        fail("cannot write the scores file " + quoted(temporary), error);
+        fail("cannot write the scores file " + in_quotes(temporary), error);
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        fail("cannot write the scores file " + quoted(path), error);
+        fail("cannot write the scores file " + in_quotes(path), error);
     }
     // The rename itself reaches the disk with the folder.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

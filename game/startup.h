@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "game/present_way.h"
+#include "script/flight_script.h"
 
 struct Game;
 
@@ -13,8 +14,8 @@ struct Game;
 struct StartOptions {
     bool window = true;
     bool draw = true;
-    double W = 960;  // headless window size; a window's too, when not from the desktop
-    double H = 720;
+    double W = DEFAULT_WINDOW_SIZE.w;  // headless window size; a window's too, when not from the desktop
+    double H = DEFAULT_WINDOW_SIZE.h;
     bool size_from_desktop = true;  // a window sized from the desktop, as the game always is
     std::optional<std::uint64_t> seed;
     int draw_threads = 0;  // threads drawing the scene; 0: one per processor

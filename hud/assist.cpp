@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr const char* DEGREES = "\u00b0";
-
 Warning against(double value, double near, double limit) {
     if (value > limit) return Warning::past;
     if (value >= near) return Warning::near;

@@ -6,12 +6,6 @@
 #include "world/objectives.h"
 #include "world/world.h"
 
-namespace {
-
-constexpr const char* DEGREES = "\u00b0";
-
-}  // namespace
-
 std::vector<std::string> controls_lines() {
     return {
         "Controls:",

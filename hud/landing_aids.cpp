@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr const char* DEGREES = "\u00b0";
-
 // The lift curve is searched up to this angle, first in coarse steps, then
 // closer about the highest step.
 constexpr double STALL_SEARCH_LIMIT = 45;   // degrees

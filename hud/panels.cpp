@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr const char* DEGREES = "\u00b0";
-
 void blit_text(Canvas& canvas, const TextLine& text, int x, int y) {
     draw_alpha_runs(canvas, text.image, text.runs, x, y);
 }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "render/canvas.h"
+#include "script/printable.h"
 
 namespace {
 
@@ -95,15 +96,9 @@ namespace {
 bool decode(const std::string& text, std::vector<char32_t>& codes) {
     codes.clear();
     for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-        if (n == 0 || i + n > text.size()) return false;
-        char32_t code = n == 1 ? c : c & (0x7F >> n);
-        for (std::size_t k = 1; k < n; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = code << 6 | (next & 0x3F);
-        }
+        char32_t code = 0;
+        const std::size_t n = utf8_character(std::string_view(text).substr(i), code);
+        if (n == 0) return false;
         codes.push_back(code);
         i += n;
     }

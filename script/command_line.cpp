@@ -1,6 +1,9 @@
 #include "script/command_line.h"
 
-#include "script/printable.h"
+#include <algorithm>
+#include <cstdio>
+
+#include "script/number_format.h"
 
 CommandLine command_line(int argc, const char* const* argv) {
     CommandLine line;
@@ -31,23 +34,29 @@ void no_option_value(const CommandLine& line) {
     if (line.attached) throw UsageError(std::string(line.arg) + " takes no value");
 }
 
-std::string quoted_argument(std::string_view text) {
-    return "\"" + printable(text, SHOWN_TOKEN_BYTES) + "\"";
+long positive_number(std::string_view text, long max, const std::string& what) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        throw UsageError(what + " must be a positive whole number: " + in_quotes(text, SHOWN_TOKEN_BYTES));
+    // Digits only: no value is a number past 64 bits, out of range as well.
+    const std::optional<std::uint64_t> value = whole_number(text);
+    if (!value || *value < 1 || *value > static_cast<std::uint64_t>(max))
+        throw UsageError(what + " out of range (1 to " + std::to_string(max) + "): " + in_quotes(text, SHOWN_TOKEN_BYTES));
+    return static_cast<long>(*value);
 }
 
-long positive_number(std::string_view text, long max, const std::string& what) {
-    long value = 0;
-    bool digits = !text.empty();
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            digits = false;
-            break;
-        }
-        if (value > max) break;
-        value = value * 10 + (c - '0');
-    }
-    if (!digits) throw UsageError(what + " must be a positive whole number: " + quoted_argument(text));
-    if (value < 1 || value > max)
-        throw UsageError(what + " out of range (1 to " + std::to_string(max) + "): " + quoted_argument(text));
-    return value;
+WindowSize size_value(std::string_view text) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) throw UsageError("--size must be WIDTHxHEIGHT: " + in_quotes(text, SHOWN_TOKEN_BYTES));
+    return {static_cast<int>(positive_number(text.substr(0, x), MAX_WINDOW_SIDE, "--size width")),
+            static_cast<int>(positive_number(text.substr(x + 1), MAX_WINDOW_SIDE, "--size height"))};
+}
+
+int refuse_command_line(const Program& program, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n%s\n", program.name, message.c_str(), program.usage);
+    return USAGE_STATUS;
+}
+
+int print_and_exit(const std::string& text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return std::fflush(stdout) == 0 && written ? 0 : 1;
 }

@@ -188,11 +188,6 @@ std::vector<std::string> recover_unfinished(const FlightRecorder& recorder) {
     return kept;
 }
 
-bool same_keys(const HeldKeys& a, const HeldKeys& b) {
-    return a.up == b.up && a.down == b.down && a.left == b.left && a.right == b.right && a.w == b.w &&
-           a.s == b.s && a.d == b.d && a.q == b.q && a.a == b.a;
-}
-
 void write_run(FlightRecorder& recorder) {
     if (recorder.run_frames == 0) return;
     std::FILE* out = recorder.file;
@@ -201,14 +196,10 @@ void write_run(FlightRecorder& recorder) {
         recorder.written_dt_ms = recorder.run_dt_ms;
     }
     std::fprintf(out, "%ld", recorder.run_frames);
-    const HeldKeys& k = recorder.run_keys;
-    const std::pair<bool, const char*> keys[] = {{k.up, "up"}, {k.down, "down"}, {k.left, "left"},
-                                                 {k.right, "right"}, {k.w, "w"}, {k.s, "s"},
-                                                 {k.d, "d"}, {k.q, "q"}, {k.a, "a"}};
     bool any = false;
-    for (const auto& [held, name] : keys)
-        if (held) {
-            std::fprintf(out, " %s", name);
+    for (const FlyingKey& key : FLYING_KEYS)
+        if (recorder.run_keys.*key.held) {
+            std::fprintf(out, " %s", key.name);
             any = true;
         }
     std::fputs(any ? "\n" : " -\n", out);
@@ -279,7 +270,7 @@ void record_frame(FlightRecorder& recorder, int dt_ms, const HeldKeys& keys) {
         return;
     }
     if (recorder.run_frames > 0 &&
-        (dt_ms != recorder.run_dt_ms || !same_keys(keys, recorder.run_keys) || recorder.run_frames == MAX_LINE_FRAMES))
+        (dt_ms != recorder.run_dt_ms || keys != recorder.run_keys || recorder.run_frames == MAX_LINE_FRAMES))
         write_run(recorder);
     if (recorder.run_frames == 0) {
         recorder.run_dt_ms = dt_ms;

@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "script/challenge_names.h"
+#include "script/number_format.h"
 #include "script/printable.h"
+#include "world/objectives.h"
 
 namespace {
 
@@ -47,24 +49,18 @@ Tokens tokens_of(std::string_view line) {
     return tokens;
 }
 
-std::string quoted(std::string_view token) { return "\"" + printable(token, SHOWN_TOKEN_BYTES) + "\""; }
-
 // A plain decimal number within [low, high]; no sign, no spaces, no fraction.
 std::uint64_t number(std::string_view token, std::uint64_t low, std::uint64_t high, std::int64_t line,
                      const char* what) {
     if (token.empty() || !std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        throw ScriptError(line, std::string(what) + " is not a number: " + quoted(token));
-    std::uint64_t value = 0;
-    for (char c : token) {
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10)
-            throw ScriptError(line, std::string(what) + " out of range: " + printable(token, SHOWN_TOKEN_BYTES));
-        value = value * 10 + digit;
-    }
-    if (value < low || value > high)
+        throw ScriptError(line, std::string(what) + " is not a number: " + in_quotes(token, SHOWN_TOKEN_BYTES));
+    // Digits only: no value is a number past 64 bits.
+    const std::optional<std::uint64_t> value = whole_number(token);
+    if (!value) throw ScriptError(line, std::string(what) + " out of range: " + printable(token, SHOWN_TOKEN_BYTES));
+    if (*value < low || *value > high)
         throw ScriptError(line, std::string(what) + " out of range (" + std::to_string(low) + " to " +
                                     std::to_string(high) + "): " + printable(token, SHOWN_TOKEN_BYTES));
-    return value;
+    return *value;
 }
 
 bool same_word(std::string_view token, std::string_view word) {
@@ -74,23 +70,15 @@ bool same_word(std::string_view token, std::string_view word) {
 }
 
 void set_key(HeldKeys& keys, std::string_view token, std::int64_t line) {
-    bool* slot = same_word(token, "up")      ? &keys.up
-                 : same_word(token, "down")  ? &keys.down
-                 : same_word(token, "left")  ? &keys.left
-                 : same_word(token, "right") ? &keys.right
-                 : same_word(token, "w")     ? &keys.w
-                 : same_word(token, "s")     ? &keys.s
-                 : same_word(token, "d")     ? &keys.d
-                 : same_word(token, "q")     ? &keys.q
-                 : same_word(token, "a")     ? &keys.a
-                                             : nullptr;
-    if (!slot) throw ScriptError(line, "unknown key " + quoted(token));
-    *slot = true;
+    const auto key = std::find_if(FLYING_KEYS.begin(), FLYING_KEYS.end(),
+                                  [token](const FlyingKey& k) { return same_word(token, k.name); });
+    if (key == FLYING_KEYS.end()) throw ScriptError(line, "unknown key " + in_quotes(token, SHOWN_TOKEN_BYTES));
+    keys.*key->held = true;
 }
 
 void expect_count(const Tokens& tokens, std::size_t count, std::int64_t line) {
-    if (tokens.count < count) throw ScriptError(line, quoted(tokens[0]) + " needs a value");
-    if (tokens.count > count) throw ScriptError(line, "unexpected " + quoted(tokens[count]));
+    if (tokens.count < count) throw ScriptError(line, in_quotes(tokens[0], SHOWN_TOKEN_BYTES) + " needs a value");
+    if (tokens.count > count) throw ScriptError(line, "unexpected " + in_quotes(tokens[count], SHOWN_TOKEN_BYTES));
 }
 
 void expect_before_frames(const ScriptReader& reader, std::string_view word) {
@@ -105,10 +93,7 @@ WindowSize window_size(const Tokens& tokens, std::int64_t line) {
 }
 
 bool same_frames(const FrameRun& a, const FrameRun& b) {
-    const HeldKeys& x = a.keys;
-    const HeldKeys& y = b.keys;
-    return a.dt_ms == b.dt_ms && x.up == y.up && x.down == y.down && x.left == y.left && x.right == y.right &&
-           x.w == y.w && x.s == y.s && x.d == y.d && x.q == y.q && x.a == y.a;
+    return a.dt_ms == b.dt_ms && a.keys == b.keys;
 }
 
 // The next line without its newline; false at the end of the input. A line
@@ -167,7 +152,7 @@ bool read_frame_line(ScriptReader& reader, FrameRun& frames, std::optional<Windo
             expect_count(tokens, 2, line);
             expect_before_frames(reader, word);
             if (reader.target) throw ScriptError(line, "\"target\" given twice");
-            const auto target = number(tokens[1], 1000, 3000, line, "target altitude");
+            const auto target = number(tokens[1], MIN_TARGET_ALTITUDE, MAX_TARGET_ALTITUDE, line, "target altitude");
             if (target % 100 != 0)
                 throw ScriptError(line, "target altitude is not a multiple of 100: " + printable(tokens[1], SHOWN_TOKEN_BYTES));
             reader.target = static_cast<int>(target);
@@ -185,7 +170,7 @@ bool read_frame_line(ScriptReader& reader, FrameRun& frames, std::optional<Windo
             expect_count(tokens, 2, line);
             expect_before_frames(reader, word);
             if (reader.start) throw ScriptError(line, "\"start\" given twice");
-            if (!known_challenge(tokens[1])) throw ScriptError(line, "unknown start " + quoted(tokens[1]));
+            if (!known_challenge(tokens[1])) throw ScriptError(line, "unknown start " + in_quotes(tokens[1], SHOWN_TOKEN_BYTES));
             reader.start = std::string(tokens[1]);
         } else if (word == "resize") {
             resize = window_size(tokens, line);
@@ -207,7 +192,7 @@ bool read_frame_line(ScriptReader& reader, FrameRun& frames, std::optional<Windo
             reader.last_frame = frames;
             return true;
         } else {
-            throw ScriptError(line, "unknown statement " + quoted(word));
+            throw ScriptError(line, "unknown statement " + in_quotes(word, SHOWN_TOKEN_BYTES));
         }
     }
     return false;

@@ -24,6 +24,10 @@ struct WindowSize {
     int h = 0;
 };
 
+// The window size when nothing names another: a headless run's, and a
+// window's that is not sized from the desktop.
+inline constexpr WindowSize DEFAULT_WINDOW_SIZE{960, 720};
+
 // Frames with the same frame time and held keys, one after the other.
 struct FrameRun {
     std::int64_t frames = 0;

@@ -7,11 +7,23 @@ namespace {
 
 constexpr const char* ELLIPSIS = "...";
 
-// Length of the well-formed UTF-8 sequence at the start of text, and its code
-// point; 0 when the bytes there are not one (overlong, surrogate, cut short).
-std::size_t utf8_sequence(std::string_view text, char32_t& code) {
+// Characters that show nothing or reorder what follows them on a terminal.
+bool invisible(char32_t c) {
+    return (c >= 0x80 && c <= 0x9F) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF ||
+           (c >= 0xFFF9 && c <= 0xFFFB);
+}
+
+}  // namespace
+
+std::size_t utf8_character(std::string_view text, char32_t& code) {
+    if (text.empty()) return 0;
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    }
     std::size_t length;
     char32_t min;
     if (lead >= 0xC2 && lead <= 0xDF) {
@@ -38,15 +50,6 @@ std::size_t utf8_sequence(std::string_view text, char32_t& code) {
     return length;
 }
 
-// Characters that show nothing or reorder what follows them on a terminal.
-bool invisible(char32_t c) {
-    return (c >= 0x80 && c <= 0x9F) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
-           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF ||
-           (c >= 0xFFF9 && c <= 0xFFFB);
-}
-
-}  // namespace
-
 std::string printable(std::string_view text, std::size_t max_bytes) {
     std::string shown;
     shown.reserve(std::min(text.size(), max_bytes) + 3);
@@ -60,7 +63,7 @@ std::string printable(std::string_view text, std::size_t max_bytes) {
             piece = text.substr(i, 1);
         } else {
             char32_t code = 0;
-            used = c >= 0x80 ? utf8_sequence(text.substr(i), code) : 0;
+            used = c >= 0x80 ? utf8_character(text.substr(i), code) : 0;
             if (used == 0) {
                 used = 1;
                 std::snprintf(escape, sizeof escape, "\\x%02x", c);
@@ -81,3 +84,5 @@ std::string printable(std::string_view text, std::size_t max_bytes) {
     }
     return shown;
 }
+
+std::string in_quotes(std::string_view text, std::size_t max_bytes) { return "\"" + printable(text, max_bytes) + "\""; }

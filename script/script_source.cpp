@@ -18,10 +18,8 @@ constexpr std::size_t COPY_BLOCK = 1 << 16;  // bytes
 
 std::string reason(int error) { return error ? std::strerror(error) : "unknown error"; }
 
-std::string quoted(const std::string& text) { return "\"" + printable(text) + "\""; }
-
 [[noreturn]] void cannot(const ScriptSource& source, const char* what, const std::string& why) {
-    throw UnreadableScript(source.program + ": cannot " + what + " the flight script " + quoted(source.name) + ": " + why);
+    throw UnreadableScript(source.program + ": cannot " + what + " the flight script " + in_quotes(source.name) + ": " + why);
 }
 
 // A failure to write the copy: the program's failure, not the script's.
@@ -48,7 +46,7 @@ protected:
 
 public:
     [[noreturn]] void fail() const {
-        throw CopyFailure("cannot keep a copy of the flight script in " + quoted(copy_dir) + ": " + reason(errno));
+        throw CopyFailure("cannot keep a copy of the flight script in " + in_quotes(copy_dir) + ": " + reason(errno));
     }
 
 private:
@@ -91,13 +89,13 @@ std::string open_copy(std::ofstream& writer, std::ifstream& reader) {
     if (error) throw CopyFailure("cannot keep a copy of the flight script: no temporary folder: " + error.message());
     std::string path = (dir / "flightsim-script-XXXXXX").string();
     const int fd = mkstemp(path.data());
-    if (fd < 0) throw CopyFailure("cannot keep a copy of the flight script in " + quoted(dir.string()) + ": " + reason(errno));
+    if (fd < 0) throw CopyFailure("cannot keep a copy of the flight script in " + in_quotes(dir.string()) + ": " + reason(errno));
     writer.open(path, std::ios::binary | std::ios::trunc);
     reader.open(path, std::ios::binary);
     unlink(path.c_str());
     close(fd);
     if (!writer || !reader)
-        throw CopyFailure("cannot keep a copy of the flight script in " + quoted(dir.string()) + ": " + reason(errno));
+        throw CopyFailure("cannot keep a copy of the flight script in " + in_quotes(dir.string()) + ": " + reason(errno));
     return dir.string();
 }
 

@@ -15,10 +15,7 @@ void require(bool condition) {
 }
 
 bool same_frames(const FrameRun& a, const FrameRun& b) {
-    const HeldKeys& x = a.keys;
-    const HeldKeys& y = b.keys;
-    return a.dt_ms == b.dt_ms && x.up == y.up && x.down == y.down && x.left == y.left && x.right == y.right &&
-           x.w == y.w && x.s == y.s && x.d == y.d && x.q == y.q && x.a == y.a;
+    return a.dt_ms == b.dt_ms && a.keys == b.keys;
 }
 
 bool window_side(int side) { return side >= 1 && side <= MAX_WINDOW_SIDE; }

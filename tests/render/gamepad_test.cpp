@@ -72,9 +72,15 @@ class Gamepad : public testing::Test {
     std::vector<WindowEvent> events;
 };
 
-bool same(const HeldKeys& a, const HeldKeys& b) {
-    return a.up == b.up && a.down == b.down && a.right == b.right && a.left == b.left && a.w == b.w &&
-           a.s == b.s && a.d == b.d && a.q == b.q && a.a == b.a;
+// The keyboard holds each flying key on the key its name names in SDL: the
+// arrows and the letters, whatever the keyboard layout puts them.
+TEST(Keyboard, EachFlyingKeyIsTheKeyOfItsName) {
+    const SDL_Keycode expected[] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_w, SDLK_s, SDLK_d, SDLK_q, SDLK_a};
+    ASSERT_EQ(std::size(expected), FLYING_KEYS.size());
+    for (std::size_t i = 0; i < FLYING_KEYS.size(); ++i) {
+        SCOPED_TRACE(FLYING_KEYS[i].name);
+        EXPECT_EQ(SDL_GetKeyFromName(FLYING_KEYS[i].name), expected[i]);
+    }
 }
 
 TEST_F(Gamepad, EachStickTriggerAndButtonHoldsItsKey) {
@@ -109,7 +115,7 @@ TEST_F(Gamepad, EachStickTriggerAndButtonHoldsItsKey) {
         poll();
         HeldKeys expected;
         if (c.key) expected.*c.key = true;
-        EXPECT_TRUE(same(read_held_keys(pads), expected));
+        EXPECT_TRUE(read_held_keys(pads) == expected);
     }
 }
 

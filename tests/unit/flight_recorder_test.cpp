@@ -50,25 +50,25 @@ std::string read_file(const fs::path& path) {
     return text.str();
 }
 
-HeldKeys keys(const std::string& letters) {
+// The keys of a frame line, as a flight script names them ("up q").
+HeldKeys keys(const std::string& names) {
     HeldKeys k;
-    for (char c : letters) {
-        if (c == 'u') k.up = true;
-        if (c == 'd') k.down = true;
-        if (c == 'l') k.left = true;
-        if (c == 'r') k.right = true;
-        if (c == 'w') k.w = true;
-        if (c == 's') k.s = true;
-        if (c == 'b') k.d = true;  // the brakes key
-        if (c == 'q') k.q = true;
-        if (c == 'a') k.a = true;
+    std::istringstream words(names);
+    for (std::string word; words >> word;) {
+        const auto key = std::find_if(FLYING_KEYS.begin(), FLYING_KEYS.end(),
+                                      [&word](const FlyingKey& f) { return word == f.name; });
+        if (key == FLYING_KEYS.end()) ADD_FAILURE() << "no key " << word;
+        else k.*key->held = true;
     }
     return k;
 }
 
-bool same(const HeldKeys& a, const HeldKeys& b) {
-    return a.up == b.up && a.down == b.down && a.left == b.left && a.right == b.right && a.w == b.w && a.s == b.s &&
-           a.d == b.d && a.q == b.q && a.a == b.a;
+// The held keys as a frame line writes them, for messages.
+std::string names_of(const HeldKeys& k) {
+    std::string names;
+    for (const FlyingKey& key : FLYING_KEYS)
+        if (k.*key.held) names += (names.empty() ? "" : " ") + std::string(key.name);
+    return names.empty() ? "-" : names;
 }
 
 // One frame as flown: its frame time, its keys, and the resizes just before it.
@@ -104,12 +104,12 @@ TEST(FlightRecorder, WritesMergedRunsAsAFlightScript) {
         FlightRecorder recorder;
         start_recording(recorder, path.string());
         record_start(recorder, 18446744073709551615u, 2300, 1280, 682);
-        for (int i = 0; i < 3; ++i) record_frame(recorder, 17, keys("uq"));
-        record_frame(recorder, 16, keys("uq"));
+        for (int i = 0; i < 3; ++i) record_frame(recorder, 17, keys("up q"));
+        record_frame(recorder, 16, keys("up q"));
         record_frame(recorder, 16, keys(""));
         record_resize(recorder, 800, 600);
         record_frame(recorder, 16, keys(""));
-        record_frame(recorder, 16, keys("lrwsbqad"));
+        record_frame(recorder, 16, keys("left right w s d q a down"));
         finish_recording(recorder, std::string("the end"));
     }
     const std::string text = read_file(path);
@@ -126,7 +126,7 @@ TEST(FlightRecorder, AFlightReadsBackFrameForFrame) {
     // A flight with long runs, frame-time jitter, key changes and resizes, one
     // of them before the first frame and two before the same frame.
     std::vector<Flown> flown;
-    const char* key_sets[] = {"", "u", "uq", "l", "r", "w", "s", "b", "a", "ud"};
+    const char* key_sets[] = {"", "up", "up q", "left", "right", "w", "s", "d", "a", "up down"};
     for (int i = 0; i < 5000; ++i) {
         Flown f{i % 3 == 0 ? 16 : 17, keys(key_sets[(i / 97) % 10]), {}};
         if (i == 0) f.resizes = {{1000, 700}};
@@ -158,7 +158,7 @@ TEST(FlightRecorder, AFlightReadsBackFrameForFrame) {
     for (std::size_t i = 0; i < flown.size(); ++i) {
         SCOPED_TRACE("frame " + std::to_string(i + 1));
         EXPECT_EQ(read[i].dt_ms, flown[i].dt_ms);
-        EXPECT_TRUE(same(read[i].keys, flown[i].keys));
+        EXPECT_EQ(names_of(read[i].keys), names_of(flown[i].keys));
         // Of two resizes before one frame the script gives the last, the size the frame gets.
         ASSERT_EQ(read[i].resizes.size(), flown[i].resizes.empty() ? 0u : 1u);
         if (!flown[i].resizes.empty()) {
@@ -169,7 +169,7 @@ TEST(FlightRecorder, AFlightReadsBackFrameForFrame) {
     // Merged: one frame line per change of frame time or keys, none more.
     std::size_t changes = 1;
     for (std::size_t i = 1; i < flown.size(); ++i)
-        if (flown[i].dt_ms != flown[i - 1].dt_ms || !same(flown[i].keys, flown[i - 1].keys) ||
+        if (flown[i].dt_ms != flown[i - 1].dt_ms || flown[i].keys != flown[i - 1].keys ||
             !flown[i].resizes.empty())
             ++changes;
     const std::string text = read_file(path);
@@ -180,6 +180,71 @@ TEST(FlightRecorder, AFlightReadsBackFrameForFrame) {
     EXPECT_EQ(frame_lines, changes);
 }
 
+// Every key on its own, and every key as the only change between two
+// frames, survives record -> parse -> replay: a key the recorder or the
+// reader compared, wrote or read wrongly merges or splits runs, or drops
+// or adds a held key, and some frame here gets other keys than it was flown with.
+TEST(FlightRecorder, EveryKeyReplaysFrameForFrame) {
+    struct Step {
+        int frames;
+        HeldKeys keys;
+        int dt_ms = 17;
+    };
+    HeldKeys all;
+    for (const FlyingKey& key : FLYING_KEYS) all.*key.held = true;
+    std::vector<std::pair<std::string, std::vector<Step>>> cases;
+    for (std::size_t i = 0; i < FLYING_KEYS.size(); ++i) {
+        const FlyingKey& key = FLYING_KEYS[i];
+        const FlyingKey& next = FLYING_KEYS[(i + 1) % FLYING_KEYS.size()];
+        HeldKeys alone, all_but, pair, other;
+        alone.*key.held = true;
+        all_but = all;
+        all_but.*key.held = false;
+        pair.*key.held = pair.*next.held = true;
+        other.*next.held = true;
+        const std::string name = key.name;
+        cases.push_back({name + " pressed and let go", {{3, {}}, {2, alone}, {1, {}}}});
+        cases.push_back({name + " the only key let go of all", {{2, all}, {2, all_but}, {1, all}}});
+        cases.push_back({name + " joined and left by the next key", {{1, alone}, {1, pair}, {1, other}, {2, alone}}});
+        cases.push_back({name + " held across a frame-time change", {{2, alone}, {1, alone, 16}}});
+    }
+    for (const auto& [name, steps] : cases) {
+        SCOPED_TRACE(name);
+        std::vector<HeldKeys> flown;
+        std::vector<int> flown_dt;
+        TempDir dir;
+        const fs::path path = dir.path / "keys.flight";
+        {
+            FlightRecorder recorder;
+            start_recording(recorder, path.string());
+            record_start(recorder, 1, 1000, 960, 720);
+            for (const Step& step : steps)
+                for (int n = 0; n < step.frames; ++n) {
+                    record_frame(recorder, step.dt_ms, step.keys);
+                    flown.push_back(step.keys);
+                    flown_dt.push_back(step.dt_ms);
+                }
+            finish_recording(recorder, std::nullopt);
+        }
+        // Replayed as the game and the replay tool read it: run by run.
+        std::ifstream in(path);
+        ScriptReader reader(in);
+        std::vector<HeldKeys> replayed;
+        std::vector<int> replayed_dt;
+        FrameRun run;
+        while (read_run(reader, run))
+            for (std::int64_t n = 0; n < run.frames; ++n) {
+                replayed.push_back(run.keys);
+                replayed_dt.push_back(run.dt_ms);
+            }
+        ASSERT_EQ(replayed.size(), flown.size()) << read_file(path);
+        for (std::size_t f = 0; f < flown.size(); ++f) {
+            EXPECT_EQ(names_of(replayed[f]), names_of(flown[f])) << "frame " << f + 1 << "\n" << read_file(path);
+            EXPECT_EQ(replayed_dt[f], flown_dt[f]) << "frame " << f + 1;
+        }
+    }
+}
+
 TEST(FlightRecorder, GameFramesSkipAClosedFrameAndEmptyResizes) {
     TempDir dir;
     const fs::path path = dir.path / "closed.flight";
@@ -187,12 +252,12 @@ TEST(FlightRecorder, GameFramesSkipAClosedFrameAndEmptyResizes) {
     start_recording(recorder, path.string());
     record_start(recorder, 1, 1000, 960, 720);
     using Kind = WindowEvent::Kind;
-    record_game_frame(recorder, 17, keys("u"), {});
+    record_game_frame(recorder, 17, keys("up"), {});
     // A minimised window reports 0 x 0, which the game does not apply.
-    record_game_frame(recorder, 17, keys("u"), {{Kind::resize, 0, 0}, {Kind::resize, 900, 0}});
-    record_game_frame(recorder, 17, keys("u"), {{Kind::resize, 700, 500}});
+    record_game_frame(recorder, 17, keys("up"), {{Kind::resize, 0, 0}, {Kind::resize, 900, 0}});
+    record_game_frame(recorder, 17, keys("up"), {{Kind::resize, 700, 500}});
     // The close request ends the frame before its flight step: nothing to replay.
-    record_game_frame(recorder, 33, keys("d"), {{Kind::resize, 640, 480}, {Kind::close}});
+    record_game_frame(recorder, 33, keys("down"), {{Kind::resize, 640, 480}, {Kind::close}});
     EXPECT_EQ(recorder.frames, 3);
     finish_recording(recorder, std::nullopt);
     const FlightScript script = parse_file(path);
@@ -201,7 +266,7 @@ TEST(FlightRecorder, GameFramesSkipAClosedFrameAndEmptyResizes) {
     EXPECT_TRUE(read[1].resizes.empty());
     ASSERT_EQ(read[2].resizes.size(), 1u);
     EXPECT_EQ(read[2].resizes[0].w, 700);
-    for (const Flown& f : read) EXPECT_TRUE(same(f.keys, keys("u")));
+    for (const Flown& f : read) EXPECT_EQ(names_of(f.keys), "up");
 }
 
 TEST(FlightRecorder, AFrameTooLongForAScriptEndsTheRecordingThere) {
@@ -212,11 +277,11 @@ TEST(FlightRecorder, AFrameTooLongForAScriptEndsTheRecordingThere) {
     FlightRecorder recorder;
     start_recording(recorder, path.string());
     record_start(recorder, 1, 1000, 960, 720);
-    record_frame(recorder, 17, keys("u"));
-    record_frame(recorder, 10000, keys("u"));
-    record_frame(recorder, 60123, keys("u"));
+    record_frame(recorder, 17, keys("up"));
+    record_frame(recorder, 10000, keys("up"));
+    record_frame(recorder, 60123, keys("up"));
     record_resize(recorder, 800, 600);
-    record_frame(recorder, 17, keys("u"));
+    record_frame(recorder, 17, keys("up"));
     finish_recording(recorder, final_state(recorder, Plane(960), Objectives{}, GameEnd::none));
     const FlightScript script = parse_file(path);
     const std::vector<Flown> read = frames_of(script);
@@ -234,7 +299,7 @@ TEST(FlightRecorder, AFlightClosedBeforeItsFirstFrameHasNoLastRow) {
     FlightRecorder recorder;
     start_recording(recorder, path.string());
     record_start(recorder, 1, 1000, 960, 720);
-    record_game_frame(recorder, 17, keys("u"), {{WindowEvent::Kind::close}});
+    record_game_frame(recorder, 17, keys("up"), {{WindowEvent::Kind::close}});
     finish_recording(recorder, final_state(recorder, Plane(960), Objectives{}, GameEnd::none));
     const std::string text = read_file(path);
     EXPECT_TRUE(parse_file(path).runs.empty());
@@ -272,7 +337,7 @@ TEST(FlightRecorder, AnUnfinishedRecordingLeavesNoFileAndAFinishedOneReplacesThe
         FlightRecorder recorder;
         start_recording(recorder, path.string());
         record_start(recorder, 1, 1000, 960, 720);
-        record_frame(recorder, 17, keys("u"));
+        record_frame(recorder, 17, keys("up"));
         EXPECT_EQ(dir.files().size(), 3u);  // the old file, the one being written and the lock
     }
     EXPECT_EQ(read_file(path), "old\n");
@@ -280,7 +345,7 @@ TEST(FlightRecorder, AnUnfinishedRecordingLeavesNoFileAndAFinishedOneReplacesThe
     FlightRecorder recorder;
     start_recording(recorder, path.string());
     record_start(recorder, 1, 1000, 960, 720);
-    record_frame(recorder, 17, keys("u"));
+    record_frame(recorder, 17, keys("up"));
     finish_recording(recorder, std::nullopt);
     EXPECT_EQ(parse_file(path).runs.size(), 1u);
     EXPECT_EQ(dir.files(), std::vector<std::string>{"flight.flight"});
@@ -320,7 +385,7 @@ TEST(FlightRecorder, AKilledGameLosesAtMostTheLastSecond) {
             Plane plane(960);
             for (int i = 0; i < killed_after; ++i) {
                 plane.position = i;  // a row of its own for every frame
-                record_game_frame(recorder, 17, keys(i % 7 < 3 ? "u" : "l"), {});
+                record_game_frame(recorder, 17, keys(i % 7 < 3 ? "up" : "left"), {});
                 keep_recording_safe(recorder, plane, Objectives{}, GameEnd::none);
             }
             ::raise(SIGKILL);
@@ -341,7 +406,7 @@ TEST(FlightRecorder, AKilledGameLosesAtMostTheLastSecond) {
         EXPECT_GE(read.size(), flushed);
         EXPECT_LE(read.size(), static_cast<std::size_t>(killed_after));
         for (std::size_t i = 0; i < read.size(); ++i)
-            ASSERT_TRUE(same(read[i].keys, keys(i % 7 < 3 ? "u" : "l"))) << "frame " << i + 1;
+            ASSERT_EQ(read[i].keys, keys(i % 7 < 3 ? "up" : "left")) << "frame " << i + 1;
         // The last state written names the last frame written out, at its position.
         const std::string text = read_file(recovered);
         const std::size_t state = text.rfind("\n# state: ");
@@ -444,7 +509,7 @@ TEST(FlightRecorder, OnlyARegularFileOrALinkToOneIsReplaced) {
     FlightRecorder recorder;
     start_recording(recorder, (dir.path / "link.flight").string());
     record_start(recorder, 1, 1000, 960, 720);
-    record_frame(recorder, 17, keys("u"));
+    record_frame(recorder, 17, keys("up"));
     finish_recording(recorder, std::nullopt);
     EXPECT_FALSE(fs::is_symlink(dir.path / "link.flight"));
     EXPECT_EQ(frames_of(parse_file(dir.path / "link.flight")).size(), 1u);
@@ -457,7 +522,7 @@ TEST(FlightRecorder, ASecondRecordingToTheSameNameIsRefusedWhileTheFirstGoesOn) 
     FlightRecorder first;
     start_recording(first, path.string());
     record_start(first, 1, 1000, 960, 720);
-    record_frame(first, 17, keys("u"));
+    record_frame(first, 17, keys("up"));
     {
         FlightRecorder second;
         try {

@@ -233,4 +233,36 @@ TEST(Printable, EscapesWhatATerminalWouldActOnAndCutsLongText) {
     }
 }
 
+// The one UTF-8 reader, shared by the escaping above and the text drawing:
+// a character's length and code point, only for well-formed bytes.
+TEST(Printable, Utf8CharactersAreWellFormedOrNone) {
+    struct Case {
+        std::string text;
+        std::size_t length;
+        char32_t code;
+    } cases[] = {
+        {"a\xc3", 1, U'a'},
+        {"\xc3\xa9x", 2, 0xE9},
+        {"\xe2\x82\xac", 3, 0x20AC},
+        {"\xf4\x8f\xbf\xbf", 4, 0x10FFFF},
+        {"", 0, 0},
+        {"\x80", 0, 0},                  // a continuation byte first
+        {"\xc0\xaf", 0, 0},              // overlong
+        {"\xe0\x80\xaf", 0, 0},          // overlong
+        {"\xed\xa0\x80", 0, 0},          // a surrogate
+        {"\xf4\x90\x80\x80", 0, 0},      // past U+10FFFF
+        {"\xf8\x88\x80\x80\x80", 0, 0},  // no such lead byte
+        {"\xe2\x82", 0, 0},              // cut short
+        {"\xc3\x28", 0, 0},              // not followed by a continuation byte
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(printable(c.text));
+        char32_t code = 0;
+        EXPECT_EQ(utf8_character(c.text, code), c.length);
+        if (c.length) {
+            EXPECT_EQ(code, c.code);
+        }
+    }
+}
+
 }  // namespace

@@ -2,13 +2,18 @@
 // and the end checks after the flight step.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "flight/plane.h"
 #include "world/objectives.h"
 #include "world/random.h"
+#include "world/world.h"
 
 namespace {
 
@@ -94,6 +99,55 @@ TEST(Objectives, EachTestOnItsOwn) {
         Objectives o = make_objectives(1500);
         EXPECT_EQ(check_objective(o, c.n, c.plane), c.met);
         EXPECT_EQ(o.met[static_cast<std::size_t>(c.n)], c.met);
+    }
+}
+
+// Each objective's rule just inside and just outside each of its edges, the
+// edges taken from the rules' own figures: the take-off height, the target,
+// the stopping speed (either way), and every runway's two ends and its mirror
+// behind the start. The first airport is where the flight starts: stopping
+// anywhere on its runway, or on its mirror, is never the landing.
+TEST(Objectives, EachRuleOnBothSidesOfItsEdges) {
+    struct Case {
+        std::string name;
+        int n;
+        Plane plane;
+        bool met;
+    };
+    const auto above = [](double x) { return std::nextafter(x, x + 1); };
+    const auto below = [](double x) { return std::nextafter(x, x - 1); };
+    const int target = 2100;
+    std::vector<Case> cases = {
+        {"at the take-off height", 0, plane_at(2000, TAKEOFF_ALTITUDE, 90), false},
+        {"just above the take-off height", 0, plane_at(2000, above(TAKEOFF_ALTITUDE), 90), true},
+        {"just below the target", 1, plane_at(5000, below(target), 150), false},
+        {"at the target", 1, plane_at(5000, target, 150), true},
+        {"at the stopping speed", 2, plane_at(AIRPORTS[1] + 1, 0, LANDED_SPEED), false},
+        {"just below the stopping speed", 2, plane_at(AIRPORTS[1] + 1, 0, below(LANDED_SPEED)), true},
+        {"at the stopping speed backwards", 2, plane_at(AIRPORTS[1] + 1, 0, -LANDED_SPEED), false},
+        {"just below it backwards", 2, plane_at(AIRPORTS[1] + 1, 0, above(-LANDED_SPEED)), true},
+    };
+    const double first_end = AIRPORTS[0] + RUNWAY_LENGTH;
+    for (const double x : {AIRPORTS[0], first_end, below(first_end), -first_end, above(-first_end)})
+        cases.push_back({"stopped on the first runway at " + std::to_string(x), 2, plane_at(x, 0, 0), false});
+    cases.push_back({"just past the first runway", 2, plane_at(above(first_end), 0, 0), false});
+    cases.push_back({"just behind the first runway's mirror", 2, plane_at(below(-first_end), 0, 0), false});
+    for (std::size_t i = 1; i < AIRPORTS.size(); ++i) {
+        const double start = AIRPORTS[i];
+        const double end = start + RUNWAY_LENGTH;
+        const std::string airport = "airport " + std::to_string(i + 1);
+        cases.push_back({airport + ": just before the runway", 2, plane_at(below(start), 0, 0), false});
+        cases.push_back({airport + ": at its start", 2, plane_at(start, 0, 0), true});
+        cases.push_back({airport + ": at its end", 2, plane_at(end, 0, 0), true});
+        cases.push_back({airport + ": just past it", 2, plane_at(above(end), 0, 0), false});
+        cases.push_back({airport + ": its mirror's near end", 2, plane_at(-start, 0, 0), true});
+        cases.push_back({airport + ": just short of its mirror", 2, plane_at(above(-start), 0, 0), false});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Objectives o = make_objectives(target);
+        EXPECT_EQ(check_objective(o, c.n, c.plane), c.met);
+        EXPECT_EQ(o.met, (std::array<bool, 3>{c.n == 0 && c.met, c.n == 1 && c.met, c.n == 2 && c.met}));
     }
 }
 

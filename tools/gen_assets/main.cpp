@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "cloud_sheet.h"
+#include "game/asset_dir.h"
+#include "script/command_line.h"
 #include "script/printable.h"
 #include "pictures.h"
 
@@ -44,38 +47,55 @@ bool save_cloud_sheet(const std::string& path) {
 constexpr const char* kUsage =
     "usage: flightsim-gen-assets OUTDIR | --icon FILE | --cloud-sheet FILE | -h | --help | --version";
 
+std::string help() {
+  return std::string(kUsage) +
+         "\n\nDraws the game's seven pictures into the folder OUTDIR, or with --icon\n"
+         "the application icon into FILE (a PNG), or with --cloud-sheet the cloud's\n"
+         "sixteen stretches as the game makes them, side by side, into FILE (a PNG).\n"
+         "Exit status: 0 when written, 1 when a file cannot be written, 2 on a bad command line.\n";
+}
+
+// One of: the help, the version, the icon's file, the sheet's file or the folder.
+struct Options {
+  bool help = false;
+  bool version = false;
+  std::optional<std::string> icon;
+  std::optional<std::string> cloud_sheet;
+  std::string dir;
+};
+
+Options parse_options(int argc, const char* const* argv) {
+  Options options;
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (argc == 2 && (first == "--help" || first == "-h")) {
+    options.help = true;
+  } else if (argc == 2 && first == "--version") {
+    options.version = true;
+  } else if (argc == 3 && first == "--icon") {
+    options.icon = argv[2];
+  } else if (argc == 3 && first == "--cloud-sheet") {
+    options.cloud_sheet = argv[2];
+  } else if (argc != 2 || first.empty() || first[0] == '-') {
+    throw UsageError(argc == 1                    ? "no folder given"
+                     : first == "--icon"          ? "--icon needs one file name"
+                     : first == "--cloud-sheet"   ? "--cloud-sheet needs one file name"
+                     : first.starts_with("-")     ? "unknown option " + in_quotes(first)
+                                                  : "only one folder may be given");
+  } else {
+    options.dir = first;
+  }
+  return options;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string first = argc > 1 ? argv[1] : "";
-  if (argc == 2 && (first == "--help" || first == "-h")) {
-    std::printf("%s\n\nDraws the game's seven pictures into the folder OUTDIR, or with --icon\n"
-                "the application icon into FILE (a PNG), or with --cloud-sheet the cloud's\n"
-                "sixteen stretches as the game makes them, side by side, into FILE (a PNG).\n"
-                "Exit status: 0 when written, 1 when a file cannot be written, 2 on a bad command line.\n",
-                kUsage);
-    return 0;
-  }
-  if (argc == 2 && first == "--version") {
-    std::puts("flightsim-gen-assets " FLIGHTSIM_VERSION);
-    return 0;
-  }
-  if (argc == 3 && first == "--icon") {
-    return save(gen::draw_icon(), argv[2]) ? 0 : 1;
-  }
-  if (argc == 3 && first == "--cloud-sheet") {
-    return save_cloud_sheet(argv[2]) ? 0 : 1;
-  }
-  if (argc != 2 || first.empty() || first[0] == '-') {
-    const std::string why = argc == 1              ? "no folder given"
-                            : first == "--icon"    ? "--icon needs one file name"
-                            : first == "--cloud-sheet" ? "--cloud-sheet needs one file name"
-                            : first.starts_with("-") ? "unknown option \"" + printable(first) + "\""
-                                                   : "only one folder may be given";
-    std::fprintf(stderr, "flightsim-gen-assets: %s\n%s\n", why.c_str(), kUsage);
-    return 2;
-  }
-  const std::filesystem::path dir = argv[1];
+  Options options;
+  if (const auto status = read_command_line({"flightsim-gen-assets", kUsage, help}, argc, argv, parse_options, options))
+    return *status;
+  if (options.icon) return save(gen::draw_icon(), *options.icon) ? 0 : 1;
+  if (options.cloud_sheet) return save_cloud_sheet(*options.cloud_sheet) ? 0 : 1;
+  const std::filesystem::path dir = options.dir;
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) {
     std::fprintf(stderr, "flightsim-gen-assets: not a folder: %s\n", printable(dir.string()).c_str());
@@ -83,13 +103,13 @@ int main(int argc, char** argv) {
   }
 
   const Picture pictures[] = {
-      {"plane_gear_down.png", [] { return gen::draw_plane(true); }},
-      {"plane_gear_up.png", [] { return gen::draw_plane(false); }},
-      {"crash.png", gen::draw_crash},
-      {"airport.png", gen::draw_airport},
-      {"cloud1.png", gen::draw_cloud},
-      {"pixel_parallax_15.png", gen::draw_landscape},
-      {"pixel_parallax_4.png", gen::draw_city},
+      {GEAR_DOWN_FILE, [] { return gen::draw_plane(true); }},
+      {GEAR_UP_FILE, [] { return gen::draw_plane(false); }},
+      {CRASH_FILE, gen::draw_crash},
+      {AIRPORT_FILE, gen::draw_airport},
+      {CLOUD_FILE, gen::draw_cloud},
+      {LANDSCAPE_FILE, gen::draw_landscape},
+      {CITY_FILE, gen::draw_city},
   };
   for (const Picture& picture : pictures) {
     if (!save(picture.draw(), (dir / picture.file).string())) return 1;

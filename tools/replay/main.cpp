@@ -32,9 +32,6 @@
 namespace {
 
 constexpr int FAILURE_STATUS = 1;
-constexpr int USAGE_STATUS = 2;
-
-std::string quoted(const std::string& text) { return "\"" + printable(text) + "\""; }
 
 std::string reason(int error) { return error ? std::strerror(error) : "unknown error"; }
 
@@ -69,14 +66,14 @@ void save_frame(const Game& game, const std::string& dir) {
         const std::string why = SDL_GetError();
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        throw std::runtime_error("cannot write the picture " + quoted(path.string()) + ": " + why);
+        throw std::runtime_error("cannot write the picture " + in_quotes(path.string()) + ": " + why);
     }
     std::error_code error;
     std::filesystem::rename(temporary, path, error);
     if (error) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        throw std::runtime_error("cannot write the picture " + quoted(path.string()) + ": " + error.message());
+        throw std::runtime_error("cannot write the picture " + in_quotes(path.string()) + ": " + error.message());
     }
 }
 
@@ -88,7 +85,7 @@ std::string prepare_png_dir(const std::string& dir) {
     const fs::path absolute = fs::absolute(dir, error);
     const fs::path probe = absolute / ".flightsim-replay-probe";
     std::ofstream test(probe);
-    if (!fs::is_directory(absolute) || !test) throw UsageError("cannot write pictures into " + quoted(dir));
+    if (!fs::is_directory(absolute) || !test) throw UsageError("cannot write pictures into " + in_quotes(dir));
     test.close();
     fs::remove(probe, error);
     return absolute.string();
@@ -108,7 +105,7 @@ int replay(const ReplayOptions& options) {
         open_wav(track->wav, std::filesystem::absolute(*options.wav).string());
     }
 
-    const WindowSize size = options.size ? *options.size : settings.window ? *settings.window : DEFAULT_REPLAY_SIZE;
+    const WindowSize size = options.size ? *options.size : settings.window ? *settings.window : DEFAULT_WINDOW_SIZE;
     StartOptions start;
     start.draw = options.png_dir.has_value();
     start.W = size.w;
@@ -183,21 +180,9 @@ int replay(const ReplayOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const Program program{"flightsim-replay", REPLAY_USAGE, replay_help};
     ReplayOptions options;
-    try {
-        options = parse_options(argc, argv);
-    } catch (const UsageError& error) {
-        std::fprintf(stderr, "flightsim-replay: %s\n%s\n", error.what(), REPLAY_USAGE);
-        return USAGE_STATUS;
-    }
-    if (options.help) {
-        std::fputs(replay_help().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : FAILURE_STATUS;
-    }
-    if (options.version) {
-        std::puts("flightsim-replay " FLIGHTSIM_VERSION);
-        return std::fflush(stdout) == 0 ? 0 : FAILURE_STATUS;
-    }
+    if (const auto status = read_command_line(program, argc, argv, parse_options, options)) return *status;
     if (options.airports || options.limits) {
         if (options.airports ? write_airports(stdout) : write_rule_limits(stdout)) return 0;
         std::fprintf(stderr, "flightsim-replay: cannot write to standard output: %s\n", reason(errno).c_str());
@@ -212,8 +197,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.what());
         status = USAGE_STATUS;
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "flightsim-replay: %s\n%s\n", error.what(), REPLAY_USAGE);
-        status = USAGE_STATUS;
+        status = refuse_command_line(program, error.what());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "flightsim-replay: %s\n", error.what());
         status = FAILURE_STATUS;

@@ -96,13 +96,9 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
             options.every = positive_number(option_value(line), MAX_EVERY, "--every");
             every_given = true;
         } else if (arg == "--size") {
-            const std::string_view size = option_value(line);
-            const auto x = size.find('x');
-            if (x == std::string_view::npos) throw UsageError("--size must be WIDTHxHEIGHT: " + quoted_argument(size));
-            options.size = WindowSize{static_cast<int>(positive_number(size.substr(0, x), MAX_WINDOW_SIDE, "--size width")),
-                                      static_cast<int>(positive_number(size.substr(x + 1), MAX_WINDOW_SIDE, "--size height"))};
+            options.size = size_value(option_value(line));
         } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError("unknown option " + quoted_argument(argv[line.index]));
+            throw UsageError("unknown option " + in_quotes(argv[line.index], SHOWN_TOKEN_BYTES));
         } else if (script) {
             throw UsageError("only one flight script may be given");
         } else {

@@ -22,9 +22,6 @@ struct ReplayOptions {
     std::optional<std::string> wav;   // also render the flight's sound into this WAV file
 };
 
-// The window size of a replay when neither --size nor the script gives one.
-inline constexpr WindowSize DEFAULT_REPLAY_SIZE{960, 720};
-
 extern const char* const REPLAY_USAGE;
 
 // Reads the arguments after the program name. Throws UsageError.

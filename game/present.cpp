@@ -108,6 +108,15 @@ void present_window_surface(Game& game) {
     SDL_UpdateWindowSurface(d.window);
 }
 
+// The window shown black once while the game starts. The first frame in
+// a large window would otherwise pay for its pixels being touched for the
+// first time, in the game and in the window system: at 3840x2880 under Xvfb,
+// half a second on a busy machine.
+void show_black(Display& d) {
+    SDL_FillRect(d.surface, nullptr, SDL_MapRGB(d.surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(d.window);
+}
+
 void present_texture(Display& d, const SDL_Surface* frame) {
     const int w = d.max_texture_w > 0 ? std::min(frame->w, d.max_texture_w) : frame->w;
     const int h = d.max_texture_h > 0 ? std::min(frame->h, d.max_texture_h) : frame->h;
@@ -158,6 +167,7 @@ void start_presenting(Display& d, PresentWay asked) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         d.surface = SDL_GetWindowSurface(d.window);
         if (d.surface) {
+            show_black(d);
             d.way = PresentWay::window_surface;
             d.offered += std::string("; frames through the window surface (") +
                          SDL_GetPixelFormatName(d.surface->format->format) + ", " +

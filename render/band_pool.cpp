@@ -19,20 +19,20 @@ void BandPool::stop() {
 }
 
 int BandPool::take_first() {
-    std::uint64_t bands = untaken.load();
+    std::uint64_t range = untaken.load();
     for (;;) {
-        const auto first = static_cast<int>(bands & 0xffffffffu);
-        if (first >= static_cast<int>(bands >> 32)) return -1;
-        if (untaken.compare_exchange_weak(bands, bands + 1)) return first;
+        const auto first = static_cast<int>(range & 0xffffffffu);
+        if (first >= static_cast<int>(range >> 32)) return -1;
+        if (untaken.compare_exchange_weak(range, range + 1)) return first;
     }
 }
 
 int BandPool::take_last() {
-    std::uint64_t bands = untaken.load();
+    std::uint64_t range = untaken.load();
     for (;;) {
-        const auto end = static_cast<int>(bands >> 32);
-        if (static_cast<int>(bands & 0xffffffffu) >= end) return -1;
-        if (untaken.compare_exchange_weak(bands, bands - (std::uint64_t{1} << 32))) return end - 1;
+        const auto end = static_cast<int>(range >> 32);
+        if (static_cast<int>(range & 0xffffffffu) >= end) return -1;
+        if (untaken.compare_exchange_weak(range, range - (std::uint64_t{1} << 32))) return end - 1;
     }
 }
 

@@ -47,6 +47,10 @@ test-tsan:
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target flightsim_render_tests flightsim_sound_tests
 	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L tsan
 
+# clang-tidy with .clang-tidy over the project's own sources (slow; not part of make test).
+tidy: configure
+	run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) '/(bench|flight|game|render|sound|tools|world|tests)/.*\.cpp$$'
+
 # Only the game and its images: no tests, benchmark or generator.
 run: deps configure
 	@cmake --build $(BUILD) -j $(JOBS) --target flightsim

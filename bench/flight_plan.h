@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/controls.h"
+#include "flight/controls.h"
 
 struct Game;
 

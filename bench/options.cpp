@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "game/flight_script.h"
+#include "script/flight_script.h"
 
 BenchOptions parse_bench_options(int argc, const char* const* argv) {
     BenchOptions options;

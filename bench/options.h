@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/command_line.h"
+#include "script/command_line.h"
 #include "game/present_way.h"
 
 // The benchmark's command line.

@@ -11,7 +11,7 @@
 
 #include "bench/flight_plan.h"
 #include "bench/frame_costs.h"
-#include "game/flight_recorder.h"
+#include "script/flight_recorder.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/startup.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/audio_device.h"
-#include "game/flight_script.h"
+#include "script/flight_script.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/startup.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/objectives.h"
+#include "world/objectives.h"
 
 struct Plane;
 

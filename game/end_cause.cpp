@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "flight/plane.h"
-#include "game/number_format.h"
+#include "script/number_format.h"
 #include "world/world.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/objectives.h"
+#include "world/objectives.h"
 
 struct Plane;
 

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "game/aids_draw.h"
-#include "game/end_screen.h"
+#include "hud/aids_draw.h"
+#include "hud/end_screen.h"
 #include "game/game_state.h"
 #include "game/ghost.h"
-#include "game/overlays.h"
-#include "game/panels.h"
-#include "game/report_panel.h"
+#include "hud/overlays.h"
+#include "hud/panels.h"
+#include "hud/report_panel.h"
 #include "game/present.h"
 #include "game/startup.h"
 #include "render/aircraft.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/controls.h"
+#include "flight/controls.h"
 
 struct Game;
 

@@ -4,7 +4,7 @@
 
 #include "flight/plane.h"
 #include "game/challenges.h"
-#include "game/objectives.h"
+#include "world/objectives.h"
 #include "world/random.h"
 
 std::vector<GhostPoint> ghost_track(const FlightScript& script) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/flight_script.h"
+#include "script/flight_script.h"
 
 // Where a recorded flight was, frame by frame, for drawing it as a ghost.
 // Flown with the game's own controls and flight step; the scene plays no

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "game/flight_script.h"
+#include "script/flight_script.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/controls.h"
+#include "flight/controls.h"
 #include "game/frame.h"
 
 typedef struct _SDL_GameController SDL_GameController;

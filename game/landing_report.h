@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "flight/plane.h"
-#include "game/objectives.h"
+#include "world/objectives.h"
 
 // The landing of a flight, gathered frame by frame from the game's own state,
 // and what the landing report, its score and its hints make of it. The game's

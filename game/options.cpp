@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "game/challenges.h"
-#include "game/help_text.h"
-#include "game/command_line.h"
+#include "hud/help_text.h"
+#include "script/command_line.h"
 
 const char* const GAME_USAGE =
     "usage: flightsim [--record FILE | --play FILE] [--seed N] [--assist] [--challenge NAME|list] "

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/command_line.h"
+#include "script/command_line.h"
 #include "game/present_way.h"
 
 // The game's command line. With no option the game starts as it always has.

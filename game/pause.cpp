@@ -7,10 +7,10 @@
 #include <string>
 
 #include "game/audio_device.h"
-#include "game/end_screen.h"
+#include "hud/end_screen.h"
 #include "game/game_state.h"
 #include "game/input.h"
-#include "game/overlays.h"
+#include "hud/overlays.h"
 #include "game/present.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "game/frame.h"
 #include "game/game_state.h"
-#include "game/printable.h"
+#include "script/printable.h"
 
 namespace {
 

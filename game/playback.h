@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/script_source.h"
+#include "script/script_source.h"
 
 struct Game;
 

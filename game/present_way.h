@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "game/command_line.h"
+#include "script/command_line.h"
 
 // How a finished frame reaches the window.
 enum class PresentWay {

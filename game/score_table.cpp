@@ -17,7 +17,7 @@
 
 #include "game/challenges.h"
 #include "game/landing_report.h"
-#include "game/printable.h"
+#include "script/printable.h"
 
 namespace {
 

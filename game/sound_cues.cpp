@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "flight/plane.h"
-#include "game/assist.h"
+#include "hud/assist.h"
 #include "world/world.h"
 
 namespace {

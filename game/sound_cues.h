@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/objectives.h"
+#include "world/objectives.h"
 #include "sound/sound_frame.h"
 
 struct Plane;

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "game/asset_dir.h"
-#include "game/flight_script.h"
+#include "script/flight_script.h"
 #include "game/game_state.h"
 #include "game/present.h"
 #include "game/quit_signals.h"

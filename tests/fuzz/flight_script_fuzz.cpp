@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/flight_script.h"
+#include "script/flight_script.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <vector>
 
-#include "game/aids_draw.h"
-#include "game/assist.h"
-#include "game/flight_script.h"
+#include "hud/aids_draw.h"
+#include "hud/assist.h"
+#include "script/flight_script.h"
 #include "game/frame.h"
-#include "game/landing_aids.h"
-#include "game/panels.h"
+#include "hud/landing_aids.h"
+#include "hud/panels.h"
 #include "render/aircraft.h"
 #include "render/canvas.h"
 #include "render_fixture.h"

@@ -9,7 +9,7 @@
 
 #include "game/frame.h"
 #include "game/game_state.h"
-#include "game/panels.h"
+#include "hud/panels.h"
 #include "render_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/controls.h"
+#include "flight/controls.h"
 #include "game/game_state.h"
 
 typedef struct _TTF_Font TTF_Font;

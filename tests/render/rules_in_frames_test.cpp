@@ -13,7 +13,7 @@
 
 #include "game/frame.h"
 #include "game/game_state.h"
-#include "game/panels.h"
+#include "hud/panels.h"
 #include "render/canvas.h"
 #include "render/image.h"
 #include "render/primitives.h"

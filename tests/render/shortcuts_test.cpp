@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "game/panels.h"
+#include "hud/panels.h"
 #include "game/startup.h"
-#include "game/text.h"
+#include "hud/text.h"
 #include "render/alpha_runs.h"
 #include "render/canvas.h"
 #include "render/image.h"

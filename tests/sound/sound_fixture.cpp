@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "game/asset_dir.h"
-#include "game/flight_script.h"
+#include "script/flight_script.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/startup.h"

@@ -7,8 +7,8 @@
 
 #include "flight/limits.h"
 #include "flight/plane.h"
-#include "game/assist.h"
-#include "game/number_format.h"
+#include "hud/assist.h"
+#include "script/number_format.h"
 
 namespace {
 

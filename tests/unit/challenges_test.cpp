@@ -5,7 +5,7 @@
 
 #include "flight/plane.h"
 #include "game/challenges.h"
-#include "game/flight_script.h"
+#include "script/flight_script.h"
 #include "game/options.h"
 #include "world/world.h"
 

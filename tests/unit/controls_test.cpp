@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "flight/plane.h"
-#include "game/controls.h"
+#include "flight/controls.h"
 
 namespace {
 

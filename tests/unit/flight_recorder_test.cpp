@@ -1,6 +1,6 @@
 // A recording is a flight script: flown frames and resizes go in, and the
 // shared parser gives back the same frames, frame for frame.
-#include "game/flight_recorder.h"
+#include "script/flight_recorder.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "flight/plane.h"
-#include "game/flight_script.h"
+#include "script/flight_script.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "game/flight_script.h"
+#include "script/flight_script.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/printable.h"
+#include "script/printable.h"
 
 namespace {
 

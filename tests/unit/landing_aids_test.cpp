@@ -10,8 +10,8 @@
 
 #include "flight/plane.h"
 #include "game/end_cause.h"
-#include "game/landing_aids.h"
-#include "game/number_format.h"
+#include "hud/landing_aids.h"
+#include "script/number_format.h"
 #include "game/retry_path.h"
 
 namespace {

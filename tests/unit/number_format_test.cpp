@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/number_format.h"
+#include "script/number_format.h"
 #include "world/rounding.h"
 
 namespace {

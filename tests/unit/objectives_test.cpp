@@ -7,7 +7,7 @@
 #include <set>
 
 #include "flight/plane.h"
-#include "game/objectives.h"
+#include "world/objectives.h"
 #include "world/random.h"
 
 namespace {

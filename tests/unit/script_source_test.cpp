@@ -1,4 +1,4 @@
-#include "game/script_source.h"
+#include "script/script_source.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "flight/plane.h"
-#include "game/assist.h"
+#include "hud/assist.h"
 #include "game/sound_cues.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cloud_sheet.h"
-#include "game/printable.h"
+#include "script/printable.h"
 #include "pictures.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/command_line.h"
+#include "script/command_line.h"
 
 const char* const REPLAY_USAGE =
     "usage: flightsim-replay [--summary] [--png DIR [--assist] [--ghost FILE]] [--every N] [--size WxH] [--wav FILE] SCRIPT\n"

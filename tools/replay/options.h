@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "game/command_line.h"
-#include "game/flight_script.h"
+#include "script/command_line.h"
+#include "script/flight_script.h"
 
 // The replay tool's command line.
 struct ReplayOptions {

@@ -8,7 +8,7 @@
 
 #include "flight/plane.h"
 #include "game/landing_report.h"
-#include "game/objectives.h"
+#include "world/objectives.h"
 
 // A human-readable account of a flight, gathered frame by frame from the
 // game's own state: the crash causes are those the flight step recorded.

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "game/text.h"
+#include "hud/text.h"
 
 struct Game;
 struct Plane;

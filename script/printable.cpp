@@ -1,4 +1,4 @@
-#include "game/printable.h"
+#include "script/printable.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "game/help_text.h"
+#include "hud/help_text.h"
 
 #include "flight/limits.h"
 #include "flight/plane.h"
-#include "game/number_format.h"
-#include "game/objectives.h"
+#include "script/number_format.h"
+#include "world/objectives.h"
 #include "world/world.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/text.h"
+#include "hud/text.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

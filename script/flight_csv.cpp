@@ -1,4 +1,4 @@
-#include "game/flight_csv.h"
+#include "script/flight_csv.h"
 
 #include <cstdio>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/assist.h"
-#include "game/text.h"
+#include "hud/assist.h"
+#include "hud/text.h"
 
 struct Game;
 

@@ -1,4 +1,4 @@
-#include "game/controls.h"
+#include "flight/controls.h"
 
 #include "flight/plane.h"
 

@@ -1,4 +1,4 @@
-#include "game/number_format.h"
+#include "script/number_format.h"
 
 #include <cstdio>
 

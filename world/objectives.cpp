@@ -1,4 +1,4 @@
-#include "game/objectives.h"
+#include "world/objectives.h"
 
 #include <cmath>
 

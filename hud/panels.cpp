@@ -1,4 +1,4 @@
-#include "game/panels.h"
+#include "hud/panels.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -7,7 +7,7 @@
 
 #include "flight/plane.h"
 #include "game/game_state.h"
-#include "game/number_format.h"
+#include "script/number_format.h"
 #include "render/alpha_runs.h"
 #include "world/world.h"
 

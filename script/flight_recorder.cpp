@@ -1,4 +1,4 @@
-#include "game/flight_recorder.h"
+#include "script/flight_recorder.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "game/flight_csv.h"
-#include "game/flight_script.h"
-#include "game/printable.h"
+#include "script/flight_csv.h"
+#include "script/flight_script.h"
+#include "script/printable.h"
 
 namespace {
 

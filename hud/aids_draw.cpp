@@ -1,11 +1,11 @@
-#include "game/aids_draw.h"
+#include "hud/aids_draw.h"
 
 #include <SDL.h>
 
 #include <cstring>
 
 #include "flight/plane.h"
-#include "game/landing_aids.h"
+#include "hud/landing_aids.h"
 #include "world/view.h"
 #include "world/world.h"
 

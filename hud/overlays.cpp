@@ -1,4 +1,4 @@
-#include "game/overlays.h"
+#include "hud/overlays.h"
 
 #include <SDL.h>
 
@@ -10,11 +10,11 @@
 
 #include <cmath>
 
-#include "game/aids_draw.h"
-#include "game/assist.h"
+#include "hud/aids_draw.h"
+#include "hud/assist.h"
 #include "game/game_state.h"
-#include "game/help_text.h"
-#include "game/panels.h"
+#include "hud/help_text.h"
+#include "hud/panels.h"
 #include "render/aircraft.h"
 
 namespace {

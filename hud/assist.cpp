@@ -1,11 +1,11 @@
-#include "game/assist.h"
+#include "hud/assist.h"
 
 #include <cmath>
 
 #include "flight/limits.h"
 #include "flight/plane.h"
-#include "game/landing_aids.h"
-#include "game/number_format.h"
+#include "hud/landing_aids.h"
+#include "script/number_format.h"
 #include "world/world.h"
 
 namespace {

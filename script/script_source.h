@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/flight_script.h"
+#include "script/flight_script.h"
 
 // A flight script that cannot be flown: it cannot be opened or read, or it
 // has an error. The message is the whole line to show.

@@ -1,6 +1,6 @@
-#include "game/command_line.h"
+#include "script/command_line.h"
 
-#include "game/printable.h"
+#include "script/printable.h"
 
 CommandLine command_line(int argc, const char* const* argv) {
     CommandLine line;

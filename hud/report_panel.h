@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/objectives.h"
+#include "world/objectives.h"
 
 struct Game;
 

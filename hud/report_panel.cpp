@@ -1,4 +1,4 @@
-#include "game/report_panel.h"
+#include "hud/report_panel.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/flight_script.h"
+#include "script/flight_script.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "game/challenges.h"
-#include "game/printable.h"
+#include "script/printable.h"
 
 namespace {
 

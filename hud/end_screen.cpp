@@ -1,4 +1,4 @@
-#include "game/end_screen.h"
+#include "hud/end_screen.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "game/aids_draw.h"
+#include "hud/aids_draw.h"
 #include "game/end_cause.h"
 #include "game/game_state.h"
-#include "game/report_panel.h"
+#include "hud/report_panel.h"
 #include "game/present.h"
-#include "game/overlays.h"
+#include "hud/overlays.h"
 
 namespace {
 

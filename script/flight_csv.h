@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "game/objectives.h"
+#include "world/objectives.h"
 
 struct Plane;
 

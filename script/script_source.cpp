@@ -1,4 +1,4 @@
-#include "game/script_source.h"
+#include "script/script_source.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <iostream>
 #include <streambuf>
 
-#include "game/printable.h"
+#include "script/printable.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "game/landing_aids.h"
+#include "hud/landing_aids.h"
 
 #include <cmath>
 #include <numbers>
 
 #include "flight/plane.h"
-#include "game/number_format.h"
+#include "script/number_format.h"
 #include "world/world.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/controls.h"
+#include "flight/controls.h"
 #include "game/frame.h"
-#include "game/objectives.h"
+#include "world/objectives.h"
 
 struct Plane;
 

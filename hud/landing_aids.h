@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "game/assist.h"
+#include "hud/assist.h"
 
 struct Plane;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/controls.h"
+#include "flight/controls.h"
 
 // A flight script (docs/flight-script.md): settings, then frame lines that
 // hold keys for a number of frames. Read by the replay tool and by the game.

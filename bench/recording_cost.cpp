@@ -56,7 +56,7 @@ RecordingCost measure_recording_cost(int width, int height, std::uint64_t seed) 
 
     RecordingCost cost;
     for (long n = 1; n <= FRAMES; ++n) {
-        const int dt_ms = FRAME_TIMES_MS[n % std::size(FRAME_TIMES_MS)];
+        const int dt_ms = FRAME_TIMES_MS[static_cast<std::size_t>(n) % std::size(FRAME_TIMES_MS)];
         const HeldKeys keys = keys_for_frame(plan, n);
         double start = thread_cpu_ms();
         fly(*plain, dt_ms, keys, no_events);

@@ -31,7 +31,11 @@ inline constexpr double GLIDE_PATH_DEGREES = 3;
 // is white when the aircraft is seen above its angle, red otherwise. Four
 // whites: too high; two and two: on the path; four reds: too low.
 inline constexpr std::array<double, 4> GLIDE_LIGHT_DEGREES{2.5, 2.83, 3.17, 3.5};
+// GCC's -Wshadow takes these scoped names for the colour `white`; they cannot clash.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 enum class Light { off, white, red };
+#pragma GCC diagnostic pop
 using GlideLights = std::array<Light, 4>;
 
 // The angle (degrees) above the ground at which the aircraft is seen from an

@@ -56,13 +56,13 @@ struct FlightScript {
 // A script error at a line, reported as SCRIPT:LINE: message. Script text in
 // the message is already escaped and cut short.
 struct ScriptError : std::runtime_error {
-    ScriptError(std::int64_t line, const std::string& message) : std::runtime_error(message), line(line) {}
+    ScriptError(std::int64_t at, const std::string& message) : std::runtime_error(message), line(at) {}
     std::int64_t line;
 };
 
 // Reads a script run by run, in constant memory whatever its length.
 struct ScriptReader {
-    explicit ScriptReader(std::istream& in) : in(in) {}
+    explicit ScriptReader(std::istream& script) : in(script) {}
 
     std::istream& in;
     std::int64_t line = 0;  // the last line read

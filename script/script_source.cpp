@@ -31,8 +31,8 @@ struct CopyFailure : std::runtime_error {
 // as it goes, so a stream that can be read only once can be read again.
 class CopyingBuffer : public std::streambuf {
 public:
-    CopyingBuffer(std::streambuf& from, std::ostream& copy, std::string copy_dir)
-        : from(from), copy(copy), copy_dir(std::move(copy_dir)) {}
+    CopyingBuffer(std::streambuf& source, std::ostream& copy_to, std::string copy_folder)
+        : from(source), copy(copy_to), copy_dir(std::move(copy_folder)) {}
 
 protected:
     int_type underflow() override {

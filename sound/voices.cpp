@@ -293,7 +293,7 @@ void Ends::control() {
     }
     if (chime_clock >= 0) {
         for (int note = 0; note < CHIME_NOTES; ++note) {
-            const long start = static_cast<long>(note * CHIME_NOTE_SPACING_S * SAMPLE_RATE);
+            const long start = static_cast<long>(static_cast<float>(note) * CHIME_NOTE_SPACING_S * SAMPLE_RATE);
             if (chime_clock >= start && chime_clock < start + CONTROL_STEP)
                 for (int p = 0; p < PARTIALS; ++p)
                     chime_level[note][p].strike(CHIME_GAIN * CHIME_PARTIAL_LEVEL[p], CHIME_PARTIAL_DECAY_S[p]);

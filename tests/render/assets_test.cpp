@@ -19,9 +19,13 @@ struct Picture {
   bool has_alpha_channel = false;
   std::vector<std::uint8_t> rgba;
 
-  std::uint8_t alpha(int x, int y) const { return rgba[(static_cast<std::size_t>(y) * w + x) * 4 + 3]; }
+  // Where pixel (x, y)'s four bytes start in rgba.
+  std::size_t index(int x, int y) const {
+    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+  }
+  std::uint8_t alpha(int x, int y) const { return rgba[index(x, y) + 3]; }
   std::uint32_t pixel(int x, int y) const {
-    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+    const std::uint8_t* p = &rgba[index(x, y)];
     return static_cast<std::uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
   }
   bool opaque(int x, int y) const { return alpha(x, y) >= 128; }
@@ -57,7 +61,7 @@ Picture load(const std::string& name) {
   }
   pic.w = rgba->w;
   pic.h = rgba->h;
-  pic.rgba.resize(static_cast<std::size_t>(pic.w) * pic.h * 4);
+  pic.rgba.resize(static_cast<std::size_t>(pic.w) * static_cast<std::size_t>(pic.h) * 4);
   for (int y = 0; y < pic.h; ++y) {
     const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
     std::copy(row, row + static_cast<std::ptrdiff_t>(pic.w) * 4, pic.rgba.begin() + static_cast<std::ptrdiff_t>(y) * pic.w * 4);
@@ -210,7 +214,7 @@ TEST(Assets, StripsTileSeamlesslyWithHardAlphaAndASolidBase) {
     for (int x = 0; x < pic.w; ++x) ASSERT_EQ(pic.alpha(x, pic.h - 1), 255) << "bottom row, column " << x;
 
     std::vector<int> height(static_cast<std::size_t>(pic.w));
-    for (int x = 0; x < pic.w; ++x) height[x] = pic.h - pic.top_of_column(x);
+    for (int x = 0; x < pic.w; ++x) height[static_cast<std::size_t>(x)] = pic.h - pic.top_of_column(x);
     EXPECT_NEAR(height.front(), height.back(), c.factor) << "profile breaks at the seam";
     EXPECT_GE(*std::min_element(height.begin(), height.end()) / c.factor, c.min_opaque_height);
   }

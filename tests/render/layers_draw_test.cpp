@@ -61,8 +61,8 @@ std::string differences(const BothWays& both, int w) {
     for (std::size_t i = 0; i < both.plain.size(); ++i)
         if (both.plain[i] != both.fast[i] && count++ == 0) first = i;
     if (count == 0) return "";
-    return std::to_string(count) + " pixels differ, the first at (" + std::to_string(first % w) + ", " +
-           std::to_string(first / w) + ")";
+    return std::to_string(count) + " pixels differ, the first at (" + std::to_string(first % static_cast<std::size_t>(w)) +
+           ", " + std::to_string(first / static_cast<std::size_t>(w)) + ")";
 }
 
 // Some sky and some scenery, so the comparison looked at rows that show.

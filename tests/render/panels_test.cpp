@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     g.plane->altitude = 3000;
                                 },
                                 WIDEST_FAR_ALONG}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(IndicatorsPanel, WidensWithItsWidestLine) {
     auto game = start_headless_game(960, 1600);

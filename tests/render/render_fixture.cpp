@@ -81,7 +81,7 @@ double text_shown_at(const Game& game, TTF_Font* font, const std::string& text, 
     if (!argb) throw std::runtime_error(SDL_GetError());
     const SDL_Surface* frame = game.canvas.frame;
     long opaque = 0;
-    long white = 0;
+    long whites = 0;
     for (int row = 0; row < argb->h; ++row)
         for (int col = 0; col < argb->w; ++col) {
             const Uint32 value = static_cast<const Uint32*>(argb->pixels)[row * (argb->pitch / 4) + col];
@@ -90,10 +90,10 @@ double text_shown_at(const Game& game, TTF_Font* font, const std::string& text, 
             const int fx = x + col;
             const int fy = y + row;
             if (fx >= 0 && fy >= 0 && fx < frame->w && fy < frame->h && near(pixel_at(game, fx, fy), WHITE))
-                ++white;
+                ++whites;
         }
     SDL_FreeSurface(argb);
-    return opaque == 0 ? 0 : static_cast<double>(white) / static_cast<double>(opaque);
+    return opaque == 0 ? 0 : static_cast<double>(whites) / static_cast<double>(opaque);
 }
 
 namespace {

@@ -48,7 +48,7 @@ TEST(IndicatorLines, FirstFrameShowsTheStartValuesInOrder) {
     int widest = 0;
     for (std::size_t n = 0; n < 13; ++n) {
         EXPECT_EQ(lines[n], FIRST_FRAME_LINES[n]) << "line " << n;
-        EXPECT_GT(shown_near(*game, game->hud.fonts.panel, FIRST_FRAME_LINES[n], 9.6, 15 + 25.0 * n), 0.98)
+        EXPECT_GT(shown_near(*game, game->hud.fonts.panel, FIRST_FRAME_LINES[n], 9.6, 15 + 25.0 * static_cast<double>(n)), 0.98)
             << FIRST_FRAME_LINES[n];
         widest = std::max(widest, text_width(game->hud.fonts.panel, FIRST_FRAME_LINES[n]));
     }
@@ -228,10 +228,10 @@ TEST(EndScreens, TitleMessageAndBoxes) {
         for (const char* text : {"Takeoff from the airport", "Reach an altitude of 1000 m", "Land on an airport"})
             widest = std::max(widest, text_width(game->hud.fonts.panel, text));
         for (int n = 0; n < 3; ++n) {
-            int white = 0;
+            int whites = 0;
             for (int y = 45 + 20 * n; y < 60 + 20 * n; ++y)
-                for (int x = 960 - widest - 80; x < 960 - widest - 65; ++x) white += near(pixel_at(*game, x, y), WHITE);
-            EXPECT_EQ(white, 15 * 15) << "box " << n;
+                for (int x = 960 - widest - 80; x < 960 - widest - 65; ++x) whites += near(pixel_at(*game, x, y), WHITE);
+            EXPECT_EQ(whites, 15 * 15) << "box " << n;
         }
     }
 }

@@ -22,7 +22,10 @@ struct FlightSound {
     std::vector<float> stereo;  // interleaved left, right
     std::vector<HeardFrame> frames;
     long samples() const { return static_cast<long>(stereo.size() / 2); }
-    float mono(long i) const { return 0.5f * (stereo[2 * i] + stereo[2 * i + 1]); }
+    float mono(long i) const {
+        const auto at = static_cast<std::size_t>(2 * i);
+        return 0.5f * (stereo[at] + stereo[at + 1]);
+    }
 };
 
 // Flies the script at this path (from the project's folder) or in this text.

@@ -84,7 +84,7 @@ TEST(Layers, RowsStayInStepWhileScrolling) {
         for (const auto& tiles : rows.tiles_x) {
             ASSERT_GT(tiles[0], -800);
             ASSERT_LE(tiles[0], 0);
-            for (std::size_t m = 1; m < tiles.size(); ++m) ASSERT_NEAR(tiles[m], tiles[0] + 400.0 * m, 1e-6);
+            for (std::size_t m = 1; m < tiles.size(); ++m) ASSERT_NEAR(tiles[m], tiles[0] + 400.0 * static_cast<double>(m), 1e-6);
         }
     }
 }

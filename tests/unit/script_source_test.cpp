@@ -45,7 +45,7 @@ struct TemporaryFolder {
 // A script in a regular file, or in a FIFO that a thread writes into once
 // the script is opened: one that can be read twice and one that cannot.
 struct ScriptFile {
-    ScriptFile(const fs::path& path, const std::string& text, bool fifo) : path(path.string()) {
+    ScriptFile(const fs::path& file, const std::string& text, bool fifo) : path(file.string()) {
         if (!fifo) {
             std::ofstream(path, std::ios::binary) << text;
             return;

@@ -30,19 +30,19 @@ Image::Image(int width, int height)
 
 Rgba Image::get(int x, int y) const {
   if (!contains(x, y)) return Rgba{0, 0, 0, 0};
-  return pixels_[static_cast<std::size_t>(y) * width_ + x];
+  return pixels_[index(x, y)];
 }
 
 void Image::set(int x, int y, Rgba c) {
   if (!contains(x, y)) return;
-  pixels_[static_cast<std::size_t>(y) * width_ + x] = c;
+  pixels_[index(x, y)] = c;
 }
 
 void Image::blend(int x, int y, Rgba c, double coverage) {
   if (!contains(x, y) || coverage <= 0.0) return;
   const double sa = c.a / 255.0 * std::min(coverage, 1.0);
   if (sa <= 0.0) return;
-  Rgba& d = pixels_[static_cast<std::size_t>(y) * width_ + x];
+  Rgba& d = pixels_[index(x, y)];
   const double da = d.a / 255.0;
   const double oa = sa + da * (1.0 - sa);
   auto channel = [&](std::uint8_t s, std::uint8_t t) {
@@ -73,7 +73,7 @@ bool Image::save_png(const std::string& path, std::string& error) const {
   SDL_LockSurface(surface);
   for (int y = 0; y < height_; ++y) {
     auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-    std::memcpy(row, &pixels_[static_cast<std::size_t>(y) * width_], static_cast<std::size_t>(width_) * 4);
+    std::memcpy(row, &pixels_[index(0, y)], static_cast<std::size_t>(width_) * 4);
   }
   SDL_UnlockSurface(surface);
   const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;

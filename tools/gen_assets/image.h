@@ -47,6 +47,11 @@ class Image {
   bool save_png(const std::string& path, std::string& error) const;
 
  private:
+  // Where pixel (x, y) lies in pixels_; the caller has checked contains().
+  std::size_t index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+  }
+
   int width_;
   int height_;
   std::vector<Rgba> pixels_;

@@ -43,8 +43,8 @@ class Landscape {
   Landscape() : img_(kW, kH) {
     double sum = 0;
     for (int x = 0; x < kW; ++x) {
-      ground_[x] = kH - static_cast<int>(std::lround(hill_height(x + 0.5)));
-      sum += ground_[x];
+      ground_[static_cast<std::size_t>(x)] = kH - static_cast<int>(std::lround(hill_height(x + 0.5)));
+      sum += ground(x);
     }
     mean_ground_ = sum / kW;
     Rng rng(1501);
@@ -71,7 +71,7 @@ class Landscape {
  private:
   double band_line(std::size_t j, int x) const {
     const double f = std::min(1.0, kBandDepth[j] / 190.0);
-    return ground_[wrap(x, kW)] * (1.0 - f) + mean_ground_ * f + kBandDepth[j];
+    return ground(wrap(x, kW)) * (1.0 - f) + mean_ground_ * f + kBandDepth[j];
   }
 
   std::size_t band_of(int x, int y) const {
@@ -90,13 +90,13 @@ class Landscape {
     const int fx = field_x(x, y, j);
     const int n = static_cast<int>(cuts.size());
     int k = 0;
-    while (k < n && cuts[k] <= fx) ++k;
+    while (k < n && cuts[static_cast<std::size_t>(k)] <= fx) ++k;
     return k % n;
   }
 
   void fields() {
     for (int x = 0; x < kW; ++x)
-      for (int y = ground_[x]; y < kH; ++y) {
+      for (int y = ground(x); y < kH; ++y) {
         const std::size_t j = band_of(x, y);
         img_.set(x, y, field_colour(x, y, j, field_of(x, y, j)));
       }
@@ -107,7 +107,7 @@ class Landscape {
   Rgba slope_colour(int x, int y) const {
     const Rgba tones[] = {pal::grass_sun, pal::grass_light, pal::grass, pal::grass_dark};
     const int depth_of_tone[] = {4, 14, 30, 1000};
-    const int d = y - ground_[x];
+    const int d = y - ground(x);
     int k = 0;
     while (d >= depth_of_tone[k]) ++k;
     // Checkerboard on the last row of a tone, mixing in the next one.
@@ -142,7 +142,7 @@ class Landscape {
 
   void hedges() {
     for (int x = 0; x < kW; ++x)
-      for (int y = ground_[x] + 1; y < kH; ++y) {
+      for (int y = ground(x) + 1; y < kH; ++y) {
         const std::size_t j = band_of(x, y);
         if (j == 0) continue;
         const bool band_edge = static_cast<int>(band_line(j, x)) == y;
@@ -181,7 +181,7 @@ class Landscape {
       for (int x = 0; x < kW; x += r + 1)
         for (int y = 0; y < kH; y += r) {
           const int jx = x + static_cast<int>(hash01(x, y, 21) * 3.0) - 1;
-          if (y < ground_[wrap(jx, kW)] || band_of(jx, y) != j) continue;
+          if (y < ground(wrap(jx, kW)) || band_of(jx, y) != j) continue;
           const int field = field_of(jx, y, j);
           if (hash01(field, static_cast<int>(j), 3) < 0.88) continue;
           crowns.push_back({jx, y, r});
@@ -216,7 +216,7 @@ class Landscape {
       for (int x = c[0]; x < c[0] + c[1]; x += rng.range(3, 5)) {
         const int r = rng.range(3, 5);
         const int cx = wrap(x, kW);
-        crowns.push_back({cx, ground_[cx] + rng.range(0, 2) - r / 2, r});
+        crowns.push_back({cx, ground(cx) + rng.range(0, 2) - r / 2, r});
       }
     std::sort(crowns.begin(), crowns.end(), [](const Crown& a, const Crown& b) { return a.y < b.y; });
     for (const Crown& c : crowns) crown(c);
@@ -239,6 +239,9 @@ class Landscape {
   }
 
   Image img_;
+  // Height of the ground's top line in column x, 0 <= x < kW.
+  int ground(int x) const { return ground_[static_cast<std::size_t>(x)]; }
+
   std::array<int, kW> ground_{};
   double mean_ground_ = 0;
   std::array<std::vector<int>, kBandDepth.size() - 1> cuts_;

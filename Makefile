@@ -49,7 +49,7 @@ test-tsan:
 
 # clang-tidy with .clang-tidy over the project's own sources (slow; not part of make test).
 tidy: configure
-	run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) '/(bench|flight|game|render|sound|tools|world|tests)/.*\.cpp$$'
+	run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) '/(bench|flight|game|hud|render|script|sound|tools|world|tests)/.*\.cpp$$'
 
 # Only the game and its images: no tests, benchmark or generator.
 run: deps configure

@@ -32,11 +32,11 @@ SDL_Surface* __real_SDL_DuplicateSurface(SDL_Surface*);
 SDL_Texture* __real_SDL_CreateTexture(SDL_Renderer*, Uint32, int, int, int);
 SDL_Texture* __real_SDL_CreateTextureFromSurface(SDL_Renderer*, SDL_Surface*);
 SDL_Surface* __real_TTF_RenderUTF8_Blended(TTF_Font*, const char*, SDL_Color);
-int __real_SDL_RenderCopyExF(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*, double,
-                             const SDL_FPoint*, SDL_RendererFlip);
+int __real_SDL_RenderCopyExF(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*, double, const SDL_FPoint*,
+                             SDL_RendererFlip);
 
-SDL_Surface* __wrap_SDL_CreateRGBSurface(Uint32 flags, int w, int h, int depth, Uint32 r, Uint32 g,
-                                         Uint32 b, Uint32 a) {
+SDL_Surface* __wrap_SDL_CreateRGBSurface(Uint32 flags, int w, int h, int depth, Uint32 r, Uint32 g, Uint32 b,
+                                         Uint32 a) {
     ++counts.surfaces;
     return __real_SDL_CreateRGBSurface(flags, w, h, depth, r, g, b, a);
 }
@@ -46,8 +46,8 @@ SDL_Surface* __wrap_SDL_CreateRGBSurfaceWithFormat(Uint32 flags, int w, int h, i
     return __real_SDL_CreateRGBSurfaceWithFormat(flags, w, h, depth, format);
 }
 
-SDL_Surface* __wrap_SDL_CreateRGBSurfaceFrom(void* pixels, int w, int h, int depth, int pitch, Uint32 r,
-                                             Uint32 g, Uint32 b, Uint32 a) {
+SDL_Surface* __wrap_SDL_CreateRGBSurfaceFrom(void* pixels, int w, int h, int depth, int pitch, Uint32 r, Uint32 g,
+                                             Uint32 b, Uint32 a) {
     ++counts.surfaces;
     return __real_SDL_CreateRGBSurfaceFrom(pixels, w, h, depth, pitch, r, g, b, a);
 }
@@ -82,8 +82,8 @@ SDL_Surface* __wrap_TTF_RenderUTF8_Blended(TTF_Font* font, const char* text, SDL
     return __real_TTF_RenderUTF8_Blended(font, text, color);
 }
 
-int __wrap_SDL_RenderCopyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst,
-                             double angle, const SDL_FPoint* centre, SDL_RendererFlip flip) {
+int __wrap_SDL_RenderCopyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst, double angle,
+                             const SDL_FPoint* centre, SDL_RendererFlip flip) {
     ++counts.turned_sprites;
     return __real_SDL_RenderCopyExF(r, t, src, dst, angle, centre, flip);
 }

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 #include "render/canvas.h"
 

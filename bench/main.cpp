@@ -18,8 +18,8 @@
 #include "bench/frame_costs.h"
 #include "bench/options.h"
 #include "bench/recording_cost.h"
-#include "bench/window_run.h"
 #include "bench/sound_cost.h"
+#include "bench/window_run.h"
 #include "game/asset_dir.h"
 #include "game/frame.h"
 #include "game/game_state.h"
@@ -53,7 +53,7 @@ struct Targets {
     double median;
     double p99;
 };
-constexpr Targets SMALL_FRAME_TARGETS{0.5, 1};    // up to 960x720
+constexpr Targets SMALL_FRAME_TARGETS{0.5, 1};     // up to 960x720
 constexpr Targets LARGE_FRAME_TARGETS{0.35, 0.6};  // bigger frames
 constexpr double TAKE_OFF_P99_TARGET = 3;
 constexpr double LONG_RULES_GROWTH_TARGET = 2;
@@ -231,8 +231,8 @@ bool report(const BenchOptions& options, const Measurements& m, const Yardstick&
             const std::string& load_at_start) {
     const int w = options.width;
     const int h = options.height;
-    std::printf("flightsim-bench: %ld frames of %d ms at %dx%d, clouds seeded with %llu\n", m.planned_frames, DT_MS,
-                w, h, static_cast<unsigned long long>(SEED));
+    std::printf("flightsim-bench: %ld frames of %d ms at %dx%d, clouds seeded with %llu\n", m.planned_frames, DT_MS, w,
+                h, static_cast<unsigned long long>(SEED));
     std::printf("  ended at %.0f m, %.0f m high, %.1f m/s\n", m.planned_end_position, m.planned_end_altitude,
                 m.planned_end_speed);
     std::printf("  then %ld frames (an hour) at rest on the runway, one in %ld drawn, and the take-off after them\n",
@@ -278,10 +278,11 @@ bool report(const BenchOptions& options, const Measurements& m, const Yardstick&
                 load_at_start.c_str(), load_average().c_str());
     std::printf("peak resident memory: %.1f MB after the planned flight, %.1f MB in all\n", m.planned_flight_rss_mb,
                 rss_mb);
-    std::printf("made by the frames of the planned flight after the first: %ld surfaces and %ld textures (in %ld "
-                "frames), %ld text renderings, %ld turned aircraft (%ld frames turned it more than once)\n",
-                m.made.surfaces, m.made.textures, m.frames_making_images, m.made.text_lines, m.made.turned_sprites,
-                m.frames_turning_twice);
+    std::printf(
+        "made by the frames of the planned flight after the first: %ld surfaces and %ld textures (in %ld "
+        "frames), %ld text renderings, %ld turned aircraft (%ld frames turned it more than once)\n",
+        m.made.surfaces, m.made.textures, m.frames_making_images, m.made.text_lines, m.made.turned_sprites,
+        m.frames_turning_twice);
 
     const bool median_met = worst_median <= targets.median;
     const bool p99_met = worst_p99 <= targets.p99;

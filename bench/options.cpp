@@ -29,8 +29,7 @@ BenchOptions parse_bench_options(int argc, const char* const* argv) {
             throw UsageError("unknown argument " + in_quotes(argv[line.index], SHOWN_TOKEN_BYTES));
         }
     }
-    if (presented && !options.window && !options.help && !options.version)
-        throw UsageError("--present needs --window");
+    if (presented && !options.window && !options.help && !options.version) throw UsageError("--present needs --window");
     return options;
 }
 

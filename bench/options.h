@@ -2,15 +2,15 @@
 
 #include <string>
 
+#include "game/present_way.h"
 #include "script/command_line.h"
 #include "script/flight_script.h"
-#include "game/present_way.h"
 
 // The benchmark's command line.
 struct BenchOptions {
     int width = DEFAULT_WINDOW_SIZE.w;  // frame size, px
     int height = DEFAULT_WINDOW_SIZE.h;
-    bool window = false;  // the planned flight in a real window, presenting timed apart
+    bool window = false;                      // the planned flight in a real window, presenting timed apart
     PresentWay present = PresentWay::choose;  // how that window shows its frames
     bool help = false;
     bool version = false;

@@ -11,10 +11,10 @@
 
 #include "bench/flight_plan.h"
 #include "bench/frame_costs.h"
-#include "script/flight_recorder.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/startup.h"
+#include "script/flight_recorder.h"
 
 namespace {
 
@@ -87,14 +87,15 @@ bool print_recording_cost(const RecordingCost& cost) {
     const double plain = quantile(cost.plain_ms, 0.5);
     const double recorded = quantile(cost.recorded_ms, 0.5);
     const double recorder = quantile(cost.recorder_ms, 0.5);
-    std::printf("\nrecording (flightsim --record): the first %zu frames flown twice side by side, frame times "
-                "17/17/16 ms\n",
-                cost.plain_ms.size());
+    std::printf(
+        "\nrecording (flightsim --record): the first %zu frames flown twice side by side, frame times "
+        "17/17/16 ms\n",
+        cost.plain_ms.size());
     std::printf("  %-22s median %6.3f ms, p99 %6.3f ms\n", "not recorded:", plain, quantile(cost.plain_ms, 0.99));
     std::printf("  %-22s median %6.3f ms, p99 %6.3f ms\n", "recorded:", recorded, quantile(cost.recorded_ms, 0.99));
     std::printf("  %-22s median %6.4f ms, p99 %6.4f ms, max %6.4f ms; at the end %.3f ms; %ld lines, %ld bytes\n",
-                "the recording alone:", recorder, quantile(cost.recorder_ms, 0.99),
-                quantile(cost.recorder_ms, 1.0), cost.finish_ms, cost.lines, cost.bytes);
+                "the recording alone:", recorder, quantile(cost.recorder_ms, 0.99), quantile(cost.recorder_ms, 1.0),
+                cost.finish_ms, cost.lines, cost.bytes);
     const bool met = recorder <= ADDED_MEDIAN_TARGET * plain;
     std::printf("  recording adds at most %.0f%% to the median frame (%.3f%%): %s\n", ADDED_MEDIAN_TARGET * 100,
                 100 * recorder / plain, met ? "met" : "NOT MET");

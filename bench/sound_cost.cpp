@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "game/audio_device.h"
-#include "script/flight_script.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/startup.h"
+#include "script/flight_script.h"
 
 namespace {
 
@@ -111,9 +111,10 @@ bool print_sound_cost(const SynthesisCost& synthesis, const AudioThread& audio) 
     const bool cheap = share <= SYNTHESIS_SHARE_TARGET;
     std::printf("  synthesis at most %.0f%% of one core (%.3f%%): %s\n", SYNTHESIS_SHARE_TARGET * 100, share * 100,
                 cheap ? "met" : "NOT MET");
-    std::printf("  during the planned flight (%.1f s): %ld buffers of %d samples filled on a real-time schedule, "
-                "audio thread %.3f%% of one core\n",
-                audio.seconds, audio.buffers, AUDIO_BUFFER_SAMPLES, 100 * audio.cpu_ms / (audio.seconds * 1000));
+    std::printf(
+        "  during the planned flight (%.1f s): %ld buffers of %d samples filled on a real-time schedule, "
+        "audio thread %.3f%% of one core\n",
+        audio.seconds, audio.buffers, AUDIO_BUFFER_SAMPLES, 100 * audio.cpu_ms / (audio.seconds * 1000));
     const bool no_underrun = audio.underruns == 0;
     std::printf("  the audio thread %s time-critical priority, as SDL's own asks\n",
                 audio.time_critical ? "has" : "could not get");

@@ -103,8 +103,8 @@ bool run_in_window(const BenchOptions& options) {
         worst_p99 = std::max(worst_p99, p99 / yard.wall_ms);
         std::printf("  %-8s %7zu %6.3f ms %7.2f %6.3f ms %7.2f %6.3f ms %7.2f %6.3f ms %7.2f %6.3f ms %7.2f\n",
                     phase_name(static_cast<Phase>(n)), p.frame_ms.size(), draw, draw / yard.wall_ms, present,
-                    present / yard.wall_ms, present_p99, present_p99 / yard.wall_ms, median, median / yard.wall_ms,
-                    p99, p99 / yard.wall_ms);
+                    present / yard.wall_ms, present_p99, present_p99 / yard.wall_ms, median, median / yard.wall_ms, p99,
+                    p99 / yard.wall_ms);
     }
     std::printf("\nfirst frame: %.1f ms; load average at the start: %s, at the end: %s\n", first_frame_ms,
                 load_at_start.c_str(), load_average().c_str());

@@ -4,9 +4,7 @@
 
 #include "flight/plane.h"
 
-double crash_sink_rate(const Plane& plane) {
-    return std::sqrt(2 * plane.critical_crash_energy / plane.mass());
-}
+double crash_sink_rate(const Plane& plane) { return std::sqrt(2 * plane.critical_crash_energy / plane.mass()); }
 
 namespace {
 

@@ -65,21 +65,18 @@ double Plane::drag() const {
     const double drag_surface = front_surface * std::cos(alpha) + wings_surface * std::sin(alpha);
     const double spoilers_drag_factor = spoilers ? 2.5 : 1.0;
     const double v = collinear_speed();
-    return wheels_drag() * 0.5 * air_density() * drag_coefficient() * drag_surface * v * v *
-           spoilers_drag_factor;
+    return wheels_drag() * 0.5 * air_density() * drag_coefficient() * drag_surface * v * v * spoilers_drag_factor;
 }
 
 double Plane::lift() const {
     const double alpha = radians(angle_of_attack);
     const double lift_surface = front_surface * std::sin(alpha) + wings_surface * std::cos(alpha);
     const double spoilers_lift_factor = spoilers ? 0.5 : 1.0;
-    return 0.5 * air_density() * lift_coefficient() * lift_surface * horizontal_speed *
-           horizontal_speed * spoilers_lift_factor;
+    return 0.5 * air_density() * lift_coefficient() * lift_surface * horizontal_speed * horizontal_speed *
+           spoilers_lift_factor;
 }
 
-double Plane::thrust() const {
-    return thrust_level * engines * engine_thrust * air_rarefaction_factor();
-}
+double Plane::thrust() const { return thrust_level * engines * engine_thrust * air_rarefaction_factor(); }
 
 double Plane::weight() const { return mass() * gravitation; }
 
@@ -92,15 +89,13 @@ double Plane::friction_wheels() const {
 double Plane::horizontal_force() const {
     const double theta = radians(pitch);
     const double gamma = radians(slope);
-    return std::cos(theta) * thrust() - std::cos(gamma) * drag() - std::sin(theta) * lift() -
-           friction_wheels();
+    return std::cos(theta) * thrust() - std::cos(gamma) * drag() - std::sin(theta) * lift() - friction_wheels();
 }
 
 double Plane::vertical_force() const {
     const double theta = radians(pitch);
     const double gamma = radians(slope);
-    return std::sin(theta) * thrust() - std::sin(gamma) * drag() + std::cos(theta) * lift() -
-           weight();
+    return std::sin(theta) * thrust() - std::sin(gamma) * drag() + std::cos(theta) * lift() - weight();
 }
 
 std::optional<CrashCause> Plane::hard_landing(double touchdown_vertical_speed) const {

@@ -17,8 +17,8 @@ struct CrashCause {
 // What the last flight step met on its way, for accounts of a flight.
 struct StepEvents {
     // The vertical speed the hard-landing rule tested, when the step put the aircraft back on the ground.
-    std::optional<double> contact_vertical_speed;  // m/s
-    double tested_pitch = 0;                       // degrees, before the limits on the ground
+    std::optional<double> contact_vertical_speed;                // m/s
+    double tested_pitch = 0;                                     // degrees, before the limits on the ground
     std::array<std::optional<CrashCause>, CRASH_RULES> crashes;  // by CrashRule
 };
 

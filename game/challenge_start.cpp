@@ -32,12 +32,11 @@ void start_challenge(Game& game, const Challenge& challenge) {
         spawn_clouds(game.clouds, game.random, game.frame, view.position_range_screen.second,
                      view.altitude_range_screen.second);
         const double moved = shift_view_horizontally(view, path.step / dt, dt);
-        discard_clouds(game.clouds, view.position_range_screen.first, game.images.cloud_image->w,
-                       view.pixel_to_length);
+        discard_clouds(game.clouds, view.position_range_screen.first, game.images.cloud_image->w, view.pixel_to_length);
         shift_view_vertically(view, plane.y, path.climb / dt, dt);
         scroll_landscape(game.landscape, moved, view.pixel_to_length);
-        const CityZones zones = city_zones(plane.position, view.position_range_screen.second,
-                                           game.city.tile_width * view.pixel_to_length);
+        const CityZones zones =
+            city_zones(plane.position, view.position_range_screen.second, game.city.tile_width * view.pixel_to_length);
         scroll_city(game.city, moved, view.pixel_to_length, zones, game.W);
         plane.position += path.step;
         plane.altitude += path.climb;

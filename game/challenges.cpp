@@ -26,20 +26,22 @@ constexpr double FULL_TANK = 11608;
 // height, so the dead-stick start is 13 km out from 2500 m: it reaches the
 // runway with height to spare for the gear and the flare.
 const std::array<Challenge, CHALLENGE_COUNT> CHALLENGES = {{
-    {CHALLENGE_NAMES[0].data(), "15 km before airport 3's runway at 800 m: gear down, flaps 30, 118 m/s, on a 3 degree path", 3,
-     AIRPORTS[2] - 15000, 800, APPROACH_SPEED, APPROACH_SINK, APPROACH_THRUST, APPROACH_PITCH, APPROACH_FLAPS,
-     true, FULL_TANK},
-    {CHALLENGE_NAMES[1].data(), "3 km before airport 2's runway at 160 m: gear down, flaps 30, 118 m/s", 2, AIRPORTS[1] - 3000,
-     160, APPROACH_SPEED, APPROACH_SINK, APPROACH_THRUST, APPROACH_PITCH, APPROACH_FLAPS, true, FULL_TANK},
+    {CHALLENGE_NAMES[0].data(),
+     "15 km before airport 3's runway at 800 m: gear down, flaps 30, 118 m/s, on a 3 degree path", 3,
+     AIRPORTS[2] - 15000, 800, APPROACH_SPEED, APPROACH_SINK, APPROACH_THRUST, APPROACH_PITCH, APPROACH_FLAPS, true,
+     FULL_TANK},
+    {CHALLENGE_NAMES[1].data(), "3 km before airport 2's runway at 160 m: gear down, flaps 30, 118 m/s", 2,
+     AIRPORTS[1] - 3000, 160, APPROACH_SPEED, APPROACH_SINK, APPROACH_THRUST, APPROACH_PITCH, APPROACH_FLAPS, true,
+     FULL_TANK},
     {CHALLENGE_NAMES[2].data(), "13 km before airport 3's runway at 2500 m, tank empty, clean: land without thrust", 3,
      AIRPORTS[2] - 13000, 2500, 140, -21, 0, -2, 0, false, 0},
-    {CHALLENGE_NAMES[3].data(), "at rest on the first runway: take off, and land on airport 2's runway", 2, 0, 0, 0, 0, 0, 0, 0,
-     true, FULL_TANK},
+    {CHALLENGE_NAMES[3].data(), "at rest on the first runway: take off, and land on airport 2's runway", 2, 0, 0, 0, 0,
+     0, 0, 0, true, FULL_TANK},
 }};
 
 const Challenge* find_challenge(std::string_view name) {
-    const auto it = std::find_if(CHALLENGES.begin(), CHALLENGES.end(),
-                                 [&](const Challenge& c) { return name == c.name; });
+    const auto it =
+        std::find_if(CHALLENGES.begin(), CHALLENGES.end(), [&](const Challenge& c) { return name == c.name; });
     return it == CHALLENGES.end() ? nullptr : &*it;
 }
 
@@ -68,8 +70,8 @@ void set_challenge_state(Plane& plane, const Challenge& c) {
     plane.crashed = false;
     plane.last_step = StepEvents{};
     const double speed = plane.collinear_speed();
-    plane.slope = speed > 0 ? std::asin(std::clamp(plane.vertical_speed / speed, -1.0, 1.0)) * 180 / std::numbers::pi
-                            : 0;
+    plane.slope =
+        speed > 0 ? std::asin(std::clamp(plane.vertical_speed / speed, -1.0, 1.0)) * 180 / std::numbers::pi : 0;
     plane.angle_of_attack = plane.pitch - plane.slope;
 }
 

@@ -20,10 +20,10 @@ struct Challenge {
     double horizontal_speed;  // m/s
     double vertical_speed;    // m/s
     double thrust_level;
-    double pitch;             // degrees
-    double flap_deflection;   // degrees
+    double pitch;            // degrees
+    double flap_deflection;  // degrees
     bool gear_down;
-    double mass_fuel;         // kg
+    double mass_fuel;  // kg
 };
 
 // Named as script/challenge_names.h names them, in its order.

@@ -39,7 +39,8 @@ int on_x_error(Display* display, XErrorEvent* error) {
 }
 
 int lost_display(Display*) {
-    std::fprintf(stderr, "flightsim: the connection to the display was lost; the game ends as when its window is closed\n");
+    std::fprintf(stderr,
+                 "flightsim: the connection to the display was lost; the game ends as when its window is closed\n");
     if (last_words_of_game) last_words_of_game(last_words_data);
     std::_Exit(0);
 }

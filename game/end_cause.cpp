@@ -20,8 +20,9 @@ std::string crash_causes(const Plane& plane, int decimals, bool details) {
         const double limit = crash_sink_rate(plane);
         line("hard landing: sinking at " + number(sink) + " m/s on touchdown, the limit at this mass is " +
              number(limit) + " m/s (" + number(sink - limit) + " m/s too fast" +
-             (details ? "; energy " + format_fixed(cause->value, 0) + " J against " + format_fixed(cause->limit, 0) + " J"
-                      : std::string()) +
+             (details
+                  ? "; energy " + format_fixed(cause->value, 0) + " J against " + format_fixed(cause->limit, 0) + " J"
+                  : std::string()) +
              ")");
     }
     if (const auto& cause = crashes[static_cast<std::size_t>(CrashRule::tail_strike)])

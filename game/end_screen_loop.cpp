@@ -40,7 +40,8 @@ bool endScreen(Game& game, const char* message, bool gameover) {
             Canvas& canvas = game.canvas;
             if (canvas.end_screen) SDL_FreeSurface(canvas.end_screen);
             canvas.end_screen = SDL_DuplicateSurface(canvas.frame);
-            if (!canvas.end_screen) throw std::runtime_error(std::string("cannot keep the end screen: ") + SDL_GetError());
+            if (!canvas.end_screen)
+                throw std::runtime_error(std::string("cannot keep the end screen: ") + SDL_GetError());
         }
         game.run = false;
         return true;
@@ -49,7 +50,7 @@ bool endScreen(Game& game, const char* message, bool gameover) {
     // draws the texts over that same picture again.
     // Presenting may move the frame to new pixels: it is looked up anew at every use.
     const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> under(SDL_DuplicateSurface(game.canvas.frame),
-                                                                      SDL_FreeSurface);
+                                                                     SDL_FreeSurface);
     if (!under) throw std::runtime_error(std::string("cannot keep the frame: ") + SDL_GetError());
     SDL_SetSurfaceBlendMode(under.get(), SDL_BLENDMODE_NONE);
     while (game.run) {

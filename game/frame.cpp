@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <optional>
 
-#include "hud/aids_draw.h"
 #include "game/challenges.h"
 #include "game/end_screen_loop.h"
 #include "game/game_state.h"
 #include "game/ghost.h"
-#include "hud/overlays.h"
-#include "hud/panels.h"
 #include "game/present.h"
 #include "game/startup.h"
+#include "hud/aids_draw.h"
+#include "hud/overlays.h"
+#include "hud/panels.h"
 #include "render/aircraft.h"
 #include "render/image.h"
 #include "render/layers_draw.h"
@@ -58,8 +58,8 @@ void draw_scene_band(Game& game, const ShadowCaster& shadow, int thread, Band ba
 void draw_scene_and_aircraft(Game& game, const ShadowCaster& shadow, const SDL_Rect* panel) {
     const Plane& plane = *game.plane;
     Canvas& canvas = game.canvas;
-    choose_clouds(game.clouds_to_draw, game.view, game.W, game.H, game.clouds, game.cloud_images,
-                  game.cloud_shapes, game.images.cloud_image->w);
+    choose_clouds(game.clouds_to_draw, game.view, game.W, game.H, game.clouds, game.cloud_images, game.cloud_shapes,
+                  game.images.cloud_image->w);
     const int threads = game.bands.threads();
     if (game.cloud_pieces.size() < static_cast<std::size_t>(threads))
         game.cloud_pieces.resize(static_cast<std::size_t>(threads));
@@ -133,13 +133,12 @@ FrameResult run_frame(Game& game, int dt_ms, const HeldKeys& keys, const std::ve
     spawn_clouds(game.clouds, game.random, game.frame, view.position_range_screen.second,
                  view.altitude_range_screen.second);
     game.positional_change = shift_view_horizontally(view, plane.horizontal_speed, game.dt);
-    discard_clouds(game.clouds, view.position_range_screen.first, game.images.cloud_image->w,
-                   view.pixel_to_length);
+    discard_clouds(game.clouds, view.position_range_screen.first, game.images.cloud_image->w, view.pixel_to_length);
     shift_view_vertically(view, plane.y, plane.vertical_speed, game.dt);
 
     scroll_landscape(game.landscape, game.positional_change, view.pixel_to_length);
-    const CityZones zones = city_zones(plane.position, view.position_range_screen.second,
-                                       game.city.tile_width * view.pixel_to_length);
+    const CityZones zones =
+        city_zones(plane.position, view.position_range_screen.second, game.city.tile_width * view.pixel_to_length);
     scroll_city(game.city, game.positional_change, view.pixel_to_length, zones, game.W);
 
     for (const WindowEvent& event : events) {
@@ -175,12 +174,10 @@ FrameResult updateScreen(Game& game) {
             if (!end_game(game, GameEnd::crashed, CRASH_MESSAGE, true)) return FrameResult::closed;
             break;
         case GameEnd::outside_runway:
-            if (!end_game(game, GameEnd::outside_runway, OUTSIDE_RUNWAY_MESSAGE, true))
-                return FrameResult::closed;
+            if (!end_game(game, GameEnd::outside_runway, OUTSIDE_RUNWAY_MESSAGE, true)) return FrameResult::closed;
             if (!game.headless) SDL_Delay(OUTSIDE_RUNWAY_PAUSE_MS);
             break;
-        default:
-            break;
+        default: break;
     }
 
     if (game.drawing) {

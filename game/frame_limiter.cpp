@@ -3,9 +3,7 @@
 #include <SDL.h>
 
 FrameLimiter::FrameLimiter(int fps)
-    : period_ms(1000.0 / fps),
-      deadline_ms(static_cast<double>(SDL_GetTicks64())),
-      last_ms(SDL_GetTicks64()) {}
+    : period_ms(1000.0 / fps), deadline_ms(static_cast<double>(SDL_GetTicks64())), last_ms(SDL_GetTicks64()) {}
 
 int FrameLimiter::tick() {
     // Frames are due every period on average; a late frame is not made up

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <functional>
-#include <string>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,7 +9,6 @@
 #include "flight/plane.h"
 #include "game/ghost_track.h"
 #include "game/landing_report.h"
-#include "world/objectives.h"
 #include "game/present_way.h"
 #include "game/sound_cues.h"
 #include "hud/hud.h"
@@ -21,6 +19,7 @@
 #include "render/scenery.h"
 #include "world/clouds.h"
 #include "world/layers.h"
+#include "world/objectives.h"
 #include "world/random.h"
 #include "world/view.h"
 
@@ -40,7 +39,7 @@ struct Display {
 
     SDL_Window* window = nullptr;
     PresentWay way = PresentWay::window_surface;  // as chosen at start-up
-    std::string offered;  // the renderer SDL offered and the way chosen, in words
+    std::string offered;                          // the renderer SDL offered and the way chosen, in words
     // The window surface as last asked for; the frame is drawn straight into
     // its pixels while the two have the same size and pixel layout.
     SDL_Surface* surface = nullptr;
@@ -76,10 +75,10 @@ struct ScenePictures {
 // The whole program state, owned by the frame loop and updated in place.
 struct Game {
     Display display;
-    Canvas canvas;             // the frame; not made when a headless run draws nothing
-    bool drawing = false;      // frames are drawn (a window, or headless pictures)
-    bool headless = false;     // no window: the end screen draws once and returns
-    BandPool bands;            // draws the scene in bands of lines on several threads
+    Canvas canvas;                               // the frame; not made when a headless run draws nothing
+    bool drawing = false;                        // frames are drawn (a window, or headless pictures)
+    bool headless = false;                       // no window: the end screen draws once and returns
+    BandPool bands;                              // draws the scene in bands of lines on several threads
     std::vector<ScenePictures> helper_pictures;  // one set per helper thread
     std::vector<CloudPieces> cloud_pieces;       // one per drawing thread
 
@@ -105,7 +104,7 @@ struct Game {
     CloudsToDraw clouds_to_draw;  // this frame's, kept for its room
     Objectives objectives;
     Random random;
-    Hud hud;  // the panels' and overlays' fonts and rendered lines
+    Hud hud;              // the panels' and overlays' fonts and rendered lines
     bool assist = false;  // the flight-assist panel is shown (F2, --assist)
 
     double dt = 0;  // s
@@ -126,11 +125,11 @@ struct Game {
     // A recorded flight drawn as a translucent aircraft where it was at the
     // same time since the start (--ghost); empty for none. Only drawn.
     std::vector<GhostPoint> ghost;
-    std::int64_t flown_ms = 0;    // the frame times so far
-    SpriteHandle ghost_source;       // the aircraft picture the ghost's copies were made from
+    std::int64_t flown_ms = 0;        // the frame times so far
+    SpriteHandle ghost_source;        // the aircraft picture the ghost's copies were made from
     AircraftPictures ghost_pictures;  // copies of both gear pictures (a ghost is never a wreck)
-    bool can_retry = false;  // R on the end screen flies again (a flight flown with the keys)
-    bool retry = false;      // R was pressed: the game loop starts a new flight
+    bool can_retry = false;           // R on the end screen flies again (a flight flown with the keys)
+    bool retry = false;               // R was pressed: the game loop starts a new flight
     // Where the frames' sound goes, when it is heard (a device, a WAV file).
     SoundLink* sound = nullptr;
     SoundCues sound_cues;

@@ -29,7 +29,8 @@ std::vector<GhostPoint> ghost_track(const FlightScript& script) {
             if (end_check(plane) != GameEnd::none) return track;
             bool all_met = true;
             for (int k = objectives.first_shown; k < 3; ++k) all_met = check_objective(objectives, k, plane) && all_met;
-            for (int k = 0; k < objectives.first_shown; ++k) all_met = objectives.conditions[static_cast<std::size_t>(k)](plane) && all_met;
+            for (int k = 0; k < objectives.first_shown; ++k)
+                all_met = objectives.conditions[static_cast<std::size_t>(k)](plane) && all_met;
             if (all_met) return track;
         }
     return track;
@@ -39,7 +40,9 @@ const GhostPoint* ghost_at(const std::vector<GhostPoint>& track, std::int64_t ti
     const auto after = std::upper_bound(track.begin(), track.end(), time_ms,
                                         [](std::int64_t t, const GhostPoint& p) { return t < p.time_ms; });
     if (after == track.begin()) return nullptr;
-    if (after == track.end() && time_ms > track.back().time_ms + (track.size() > 1 ? track.back().time_ms - track[track.size() - 2].time_ms : track.back().time_ms))
+    if (after == track.end() &&
+        time_ms > track.back().time_ms + (track.size() > 1 ? track.back().time_ms - track[track.size() - 2].time_ms
+                                                           : track.back().time_ms))
         return nullptr;
     return &*(after - 1);
 }

@@ -58,9 +58,7 @@ void start_gamepads() {
 
 void handle_event(const SDL_Event& event, Gamepads& pads, std::vector<WindowEvent>& events, Requests& requests) {
     switch (event.type) {
-        case SDL_QUIT:
-            events.push_back({WindowEvent::Kind::close});
-            break;
+        case SDL_QUIT: events.push_back({WindowEvent::Kind::close}); break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 // No frame is larger than a flight script can hold: a bigger window shows it at the top left.
@@ -82,14 +80,9 @@ void handle_event(const SDL_Event& event, Gamepads& pads, std::vector<WindowEven
             if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START) requests.pause = !requests.pause;
             if (event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) requests.help = !requests.help;
             break;
-        case SDL_CONTROLLERDEVICEADDED:
-            open_pad(pads, event.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            close_pad(pads, event.cdevice.which);
-            break;
-        default:
-            break;
+        case SDL_CONTROLLERDEVICEADDED: open_pad(pads, event.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: close_pad(pads, event.cdevice.which); break;
+        default: break;
     }
 }
 

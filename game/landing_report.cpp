@@ -16,13 +16,13 @@ constexpr double TOUCHDOWN_WEIGHT = 25;
 constexpr double PITCH_WEIGHT = 15;
 constexpr double STOP_WEIGHT = 20;
 
-constexpr double GENTLE_SINK_LOW = 0.5;   // m/s: full marks from here...
-constexpr double GENTLE_SINK_HIGH = 2.0;  // ...to here
-constexpr double ZONE_START = 300;        // m past the runway's start: full marks from here...
-constexpr double ZONE_END = 700;          // ...to here
+constexpr double GENTLE_SINK_LOW = 0.5;     // m/s: full marks from here...
+constexpr double GENTLE_SINK_HIGH = 2.0;    // ...to here
+constexpr double ZONE_START = 300;          // m past the runway's start: full marks from here...
+constexpr double ZONE_END = 700;            // ...to here
 constexpr double LONGEST_TOUCHDOWN = 1500;  // m past the start: no marks from here on
-constexpr double PITCH_MARGIN = 1;        // degrees: full marks with this much to spare
-constexpr double RUNWAY_TO_SPARE = 500;   // m left at the stop: full marks
+constexpr double PITCH_MARGIN = 1;          // degrees: full marks with this much to spare
+constexpr double RUNWAY_TO_SPARE = 500;     // m left at the stop: full marks
 
 std::string format(const char* pattern, ...) {
     char line[256];
@@ -51,8 +51,7 @@ std::string crash_cause(const Plane& plane) {
         return format("tail strike: pitch %.2f\u00b0 on the ground, %.2f\u00b0 past the %.2f\u00b0 limit", c->value,
                       c->value - c->limit, c->limit);
     if (const auto& c = crashes[static_cast<std::size_t>(CrashRule::overspeed)])
-        return format("overspeed: %.1f m/s, %.1f m/s past the %.1f m/s limit", c->value, c->value - c->limit,
-                      c->limit);
+        return format("overspeed: %.1f m/s, %.1f m/s past the %.1f m/s limit", c->value, c->value - c->limit, c->limit);
     return "crashed";
 }
 
@@ -81,7 +80,8 @@ void add_hints(LandingReport& r, const LandingTrack& t, const Plane& plane) {
         h.push_back("brake sooner: spoilers (S), brakes (D) and reverse (Down) as soon as the wheels touch");
     else if (r.runway_left && *r.runway_left < RUNWAY_TO_SPARE)
         h.push_back(format("brake sooner: %.0f m of runway left", *r.runway_left));
-    if (r.landed && r.sink < GENTLE_SINK_LOW) h.push_back(format("flare less: sinking only %.2f m/s, the aircraft floats", r.sink));
+    if (r.landed && r.sink < GENTLE_SINK_LOW)
+        h.push_back(format("flare less: sinking only %.2f m/s, the aircraft floats", r.sink));
     if (h.empty() && r.end != GameEnd::success && !r.landed) h.push_back("land on a runway and stop on it");
     if (h.empty()) h.push_back("a fine landing: fly it again the same way");
     if (h.size() > 2) h.resize(2);
@@ -98,7 +98,8 @@ void observe_landing(LandingTrack& t, const Plane& plane) {
         t.touchdown_speed = plane.horizontal_speed;
         t.stop_position.reset();
     }
-    if (plane.altitude < FLARE_CHECK_HEIGHT && t.altitude >= FLARE_CHECK_HEIGHT) t.sink_at_check = -plane.vertical_speed;
+    if (plane.altitude < FLARE_CHECK_HEIGHT && t.altitude >= FLARE_CHECK_HEIGHT)
+        t.sink_at_check = -plane.vertical_speed;
     if (plane.altitude == 0 && !t.touched_down) t.highest_ground_pitch = std::max(t.highest_ground_pitch, plane.pitch);
     if (t.touched_down && !t.stop_position && plane.altitude == 0 && std::abs(plane.horizontal_speed) < LANDED_SPEED &&
         landed_on_airport(plane) > 0)
@@ -151,7 +152,8 @@ LandingReport landing_report(const LandingTrack& t, const Plane& plane, GameEnd 
         }
     }
     if (end == GameEnd::crashed) r.cause = crash_cause(plane);
-    if (end == GameEnd::outside_runway) r.cause = format("on the ground outside every runway at %.0f m", plane.position);
+    if (end == GameEnd::outside_runway)
+        r.cause = format("on the ground outside every runway at %.0f m", plane.position);
     const bool scored = r.landed && end != GameEnd::crashed && end != GameEnd::outside_runway;
     if (scored) {
         const double points = sink_points(r.sink, crash_sink_rate(plane)) + touchdown_points(r.past_start) +

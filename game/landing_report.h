@@ -18,11 +18,11 @@ struct LandingTrack {
     double altitude = 0;  // after the frame before
     // The last touchdown: the frame that ended on the ground after one in the air.
     bool touched_down = false;
-    double touchdown_position = 0;   // m
-    double touchdown_sink = 0;       // m/s, positive down, as the hard-landing rule tested it
-    double touchdown_pitch = 0;      // degrees, as the tail-strike rule tested it
-    double touchdown_speed = 0;      // m/s, horizontal
-    double tail_strike_pitch = 0;    // degrees
+    double touchdown_position = 0;        // m
+    double touchdown_sink = 0;            // m/s, positive down, as the hard-landing rule tested it
+    double touchdown_pitch = 0;           // degrees, as the tail-strike rule tested it
+    double touchdown_speed = 0;           // m/s, horizontal
+    double tail_strike_pitch = 0;         // degrees
     std::optional<double> sink_at_check;  // m/s, the last time the aircraft sank through 10 m
     std::optional<double> stop_position;  // m: first frame below the landed speed on a runway after it
     double highest_ground_pitch = 0;      // degrees, on the ground before any touchdown (the take-off)
@@ -33,18 +33,18 @@ void observe_landing(LandingTrack& track, const Plane& plane);
 
 // The figures of the report, worked out once the flight has ended.
 struct LandingReport {
-    bool landed = false;  // touched down at least once
-    double sink = 0;             // m/s
-    double pitch = 0;            // degrees
-    double pitch_margin = 0;     // degrees to the tail-strike pitch
-    double past_start = 0;       // m past the start of the runway touched (negative: short of it)
-    int airport = 0;             // of the runway touched, 0 for none
-    double speed = 0;            // m/s
+    bool landed = false;                  // touched down at least once
+    double sink = 0;                      // m/s
+    double pitch = 0;                     // degrees
+    double pitch_margin = 0;              // degrees to the tail-strike pitch
+    double past_start = 0;                // m past the start of the runway touched (negative: short of it)
+    int airport = 0;                      // of the runway touched, 0 for none
+    double speed = 0;                     // m/s
     std::optional<double> stop_distance;  // m from the touchdown
     std::optional<double> runway_left;    // m from the stop to the runway's end
     GameEnd end = GameEnd::none;
-    std::string cause;           // for a crash or an end outside the runways: what happened, with the margin
-    int score = 0;               // 0 to 100
+    std::string cause;  // for a crash or an end outside the runways: what happened, with the margin
+    int score = 0;      // 0 to 100
     std::string grade;
     std::vector<std::string> hints;  // one or two
 };

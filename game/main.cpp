@@ -8,11 +8,10 @@
 #include <stdexcept>
 
 #include "game/asset_dir.h"
+#include "game/audio_device.h"
 #include "game/challenge_start.h"
 #include "game/challenges.h"
-#include "game/audio_device.h"
 #include "game/display_errors.h"
-#include "script/flight_recorder.h"
 #include "game/frame.h"
 #include "game/frame_limiter.h"
 #include "game/game_state.h"
@@ -21,11 +20,12 @@
 #include "game/options.h"
 #include "game/pause.h"
 #include "game/playback.h"
-#include "script/printable.h"
 #include "game/quit_signals.h"
 #include "game/retry_path.h"
 #include "game/score_table.h"
 #include "game/startup.h"
+#include "script/flight_recorder.h"
+#include "script/printable.h"
 
 namespace {
 

@@ -82,14 +82,16 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
             const std::string_view text = option_value(line);
             const auto volume = whole_number(text);
             if (!volume || *volume > MAX_VOLUME)
-                throw UsageError("--volume must be a whole number from 0 to 100: " + in_quotes(text, SHOWN_TOKEN_BYTES));
+                throw UsageError("--volume must be a whole number from 0 to 100: " +
+                                 in_quotes(text, SHOWN_TOKEN_BYTES));
             options.volume = static_cast<int>(*volume);
         } else if (arg == "--seed") {
             if (options.seed) throw UsageError("--seed given twice");
             const std::string_view text = option_value(line);
             options.seed = whole_number(text);
             if (!options.seed)
-                throw UsageError("--seed must be a whole number from 0 to 18446744073709551615: " + in_quotes(text, SHOWN_TOKEN_BYTES));
+                throw UsageError("--seed must be a whole number from 0 to 18446744073709551615: " +
+                                 in_quotes(text, SHOWN_TOKEN_BYTES));
         } else if (arg == "--record") {
             if (options.record) throw UsageError("--record given twice");
             const std::string_view path = option_value(line);
@@ -104,7 +106,8 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
             if (options.challenge) throw UsageError("--challenge given twice");
             const std::string_view name = option_value(line);
             if (name != "list" && !find_challenge(name))
-                throw UsageError("unknown challenge " + in_quotes(name, SHOWN_TOKEN_BYTES) + " (--challenge list names them)");
+                throw UsageError("unknown challenge " + in_quotes(name, SHOWN_TOKEN_BYTES) +
+                                 " (--challenge list names them)");
             options.challenge = std::string(name);
         } else if (arg == "--scores") {
             options.scores = true;
@@ -112,7 +115,8 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
             if (!name && line.index + 1 < line.argc && line.argv[line.index + 1][0] != '-')
                 name = line.argv[++line.index];
             if (name) {
-                if (!find_challenge(*name)) throw UsageError("unknown challenge " + in_quotes(*name, SHOWN_TOKEN_BYTES));
+                if (!find_challenge(*name))
+                    throw UsageError("unknown challenge " + in_quotes(*name, SHOWN_TOKEN_BYTES));
                 options.scores_of = std::string(*name);
             }
         } else if (arg == "--no-save") {
@@ -135,7 +139,8 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
     // A script brings its own seed, and watching it is not a flight to record.
     if (options.play && options.record) throw UsageError("--play and --record cannot be used together");
     if (options.play && options.seed) throw UsageError("--play takes the seed from the script, not from --seed");
-    if (options.play && options.challenge) throw UsageError("--play takes the start from the script, not from --challenge");
+    if (options.play && options.challenge)
+        throw UsageError("--play takes the start from the script, not from --challenge");
     if (options.ghost && *options.ghost == "best" && (!options.challenge || *options.challenge == "list"))
         throw UsageError("--ghost best needs --challenge NAME");
     return options;

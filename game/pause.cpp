@@ -9,8 +9,8 @@
 #include "game/audio_device.h"
 #include "game/game_state.h"
 #include "game/input.h"
-#include "hud/overlays.h"
 #include "game/present.h"
+#include "hud/overlays.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ bool hold_paused(Game& game, Gamepads& pads, bool for_help, std::vector<WindowEv
     // Presenting may move the frame to new pixels (a resize of a frame drawn
     // in the window's own): it is looked up anew at every use.
     const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> kept(SDL_DuplicateSurface(game.canvas.frame),
-                                                                     SDL_FreeSurface);
+                                                                    SDL_FreeSurface);
     SDL_Surface* under = kept.get();
     if (!under) throw std::runtime_error(std::string("cannot keep the frame: ") + SDL_GetError());
     SDL_SetSurfaceBlendMode(under, SDL_BLENDMODE_NONE);

@@ -53,8 +53,7 @@ bool drawable_in_place(const SDL_Surface* s) {
 }
 
 void copy_pixels(const SDL_Surface* from, SDL_Surface* to, int w, int h) {
-    for (int y = 0; y < h; ++y)
-        std::memcpy(pixel_line(to, y), pixel_line(from, y), static_cast<std::size_t>(w) * 4);
+    for (int y = 0; y < h; ++y) std::memcpy(pixel_line(to, y), pixel_line(from, y), static_cast<std::size_t>(w) * 4);
 }
 
 // The frame into the window surface at its own size from the top left,
@@ -79,7 +78,7 @@ void show_in(const SDL_Surface* frame, SDL_Surface* window) {
 // a resize is about to take away.
 void keep_frame_apart(Canvas& canvas) {
     const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> kept(SDL_DuplicateSurface(canvas.frame),
-                                                                     SDL_FreeSurface);
+                                                                    SDL_FreeSurface);
     if (!kept) fail("cannot keep the frame");
     canvas.reset(kept->w, kept->h);
     copy_pixels(kept.get(), canvas.frame, kept->w, kept->h);
@@ -100,8 +99,7 @@ void present_window_surface(Game& game) {
     if (!d.surface) return;  // nothing to show in now (out of memory): the next frame tries again
     show_in(canvas.frame, d.surface);
     // From the next frame on the frame is drawn straight into the window's pixels.
-    if (d.surface->w == canvas.frame->w && d.surface->h == canvas.frame->h && drawable_in_place(d.surface))
-    {
+    if (d.surface->w == canvas.frame->w && d.surface->h == canvas.frame->h && drawable_in_place(d.surface)) {
         canvas.reset(d.surface->w, d.surface->h, d.surface->pixels, d.surface->pitch);
         prepare_aircraft_textures(canvas, game.plane_pictures);
     }

@@ -35,7 +35,8 @@ void make_folder(const std::string& path) {
         at = path.find('/', at + 1);
         built = path.substr(0, at);
         if (built.empty()) continue;
-        if (::mkdir(built.c_str(), 0755) != 0 && errno != EEXIST) fail("cannot make the folder " + in_quotes(built), errno);
+        if (::mkdir(built.c_str(), 0755) != 0 && errno != EEXIST)
+            fail("cannot make the folder " + in_quotes(built), errno);
     }
 }
 

@@ -60,7 +60,8 @@ SoundFrame hear_frame(SoundCues& cues, const Plane& p, double dt) {
     if (on_ground && cues.altitude > 0 && p.last_step.contact_vertical_speed)
         f.touchdown = static_cast<float>(std::abs(*p.last_step.contact_vertical_speed) / FIRM_TOUCHDOWN_SINK);
 
-    if (p.gear_down != cues.gear_down) cues.gear_travel_left = GEAR_TRAVEL_S;
+    if (p.gear_down != cues.gear_down)
+        cues.gear_travel_left = GEAR_TRAVEL_S;
     else if (cues.gear_travel_left > 0) {
         cues.gear_travel_left -= dt;
         if (cues.gear_travel_left <= 0) {

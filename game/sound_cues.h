@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/objectives.h"
 #include "sound/sound_frame.h"
+#include "world/objectives.h"
 
 struct Plane;
 

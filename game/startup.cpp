@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "game/asset_dir.h"
-#include "script/flight_script.h"
 #include "game/game_state.h"
 #include "game/present.h"
 #include "game/quit_signals.h"
@@ -18,6 +17,7 @@
 #include "render/crisp_stretch.h"
 #include "render/image.h"
 #include "render/scenery.h"
+#include "script/flight_script.h"
 
 namespace {
 
@@ -28,9 +28,7 @@ constexpr double AIRPORT_SCALE = 1.0 / 9;
 constexpr Uint32 DISPLAY_RETRY_MS = 500;
 constexpr int MAX_DRAW_THREADS = 8;
 
-[[noreturn]] void fail(const std::string& what) {
-    throw std::runtime_error(what + ": " + SDL_GetError());
-}
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
 
 SpriteHandle scaled(const SpriteHandle& image, double factor, bool smooth) {
     return resize_image(*image, whole_pixels(image->w * factor), whole_pixels(image->h * factor), smooth);
@@ -90,8 +88,8 @@ void open_window(Game& game, const StartOptions& options) {
         game.H = options.H;
     }
     Display& d = game.display;
-    d.window = SDL_CreateWindow(CAPTION, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                window_pixels(game.W), window_pixels(game.H), SDL_WINDOW_RESIZABLE);
+    d.window = SDL_CreateWindow(CAPTION, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_pixels(game.W),
+                                window_pixels(game.H), SDL_WINDOW_RESIZABLE);
     if (!d.window) fail("cannot open the window");
     start_presenting(d, options.present);
 }

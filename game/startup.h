@@ -18,7 +18,7 @@ struct StartOptions {
     double H = DEFAULT_WINDOW_SIZE.h;
     bool size_from_desktop = true;  // a window sized from the desktop, as the game always is
     std::optional<std::uint64_t> seed;
-    int draw_threads = 0;  // threads drawing the scene; 0: one per processor
+    int draw_threads = 0;                     // threads drawing the scene; 0: one per processor
     PresentWay present = PresentWay::choose;  // how a window shows its frames
 };
 

@@ -15,15 +15,8 @@ namespace {
 // round the lamp, two legs and a concrete footing. L is the lamp, l its
 // brighter middle, H the housing, P the legs, B the footing.
 constexpr const char* LIGHT_UNIT[] = {
-    " HHHHHHHH ",
-    "HLLLLLLLLH",
-    "HLllllllLH",
-    "HLllllllLH",
-    "HLLLLLLLLH",
-    " HHHHHHHH ",
-    "  P    P  ",
-    "  P    P  ",
-    "BBBBBBBBBB",
+    " HHHHHHHH ", "HLLLLLLLLH", "HLllllllLH", "HLllllllLH", "HLLLLLLLLH",
+    " HHHHHHHH ", "  P    P  ", "  P    P  ", "BBBBBBBBBB",
 };
 constexpr int UNIT_W = 10;
 constexpr int UNIT_H = 9;
@@ -32,13 +25,7 @@ constexpr int LIGHTS_W = 4 * UNIT_W + 3 * UNIT_GAP;
 
 // The touchdown marker: a downward arrow with its tip on the runway's surface.
 constexpr const char* MARKER[] = {
-    "OOOOOOOOOOO",
-    "OMMMMMMMMMO",
-    " OMMMMMMMO ",
-    "  OMMMMMO  ",
-    "   OMMMO   ",
-    "    OMO    ",
-    "     O     ",
+    "OOOOOOOOOOO", "OMMMMMMMMMO", " OMMMMMMMO ", "  OMMMMMO  ", "   OMMMO   ", "    OMO    ", "     O     ",
 };
 constexpr int MARKER_W = 11;
 constexpr int MARKER_H = 7;

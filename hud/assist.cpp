@@ -37,8 +37,8 @@ AssistLine lift_off_line(const Plane& p) {
     const std::string flaps = " (flaps " + format_fixed(p.flap_deflection, 0) + DEGREES + ")";
     const auto speed = lift_off_speed(p, p.tail_strike_pitch);
     if (!speed) return {"Lift-off: none at this thrust" + flaps};
-    return {"Lift-off: " + format_fixed(*speed, 1) + " m/s at " + format_fixed(p.tail_strike_pitch, 1) +
-            DEGREES + flaps};
+    return {"Lift-off: " + format_fixed(*speed, 1) + " m/s at " + format_fixed(p.tail_strike_pitch, 1) + DEGREES +
+            flaps};
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ inline constexpr double NEAR_STALL_DEGREES = 2;
 
 // The warnings, by the limits the rules apply; the panel colours its lines
 // by them and the sound sounds them.
-Warning sink_warning(const Plane& plane);   // only below LOW_ALTITUDE
+Warning sink_warning(const Plane& plane);  // only below LOW_ALTITUDE
 Warning speed_warning(const Plane& plane);
 Warning stall_warning(const Plane& plane);  // by the angle of attack's size
 

@@ -11,14 +11,14 @@
 
 #include "hud/aids_draw.h"
 #include "hud/hud.h"
-#include "hud/report_panel.h"
 #include "hud/overlays.h"
+#include "hud/report_panel.h"
 #include "render/canvas.h"
 
 namespace {
 
-constexpr int CAUSE_GAP = 10;       // px under the title
-constexpr int CAUSE_PADDING = 10;   // px of backdrop round the rows
+constexpr int CAUSE_GAP = 10;      // px under the title
+constexpr int CAUSE_PADDING = 10;  // px of backdrop round the rows
 constexpr int CAUSE_PITCH = 22;
 constexpr int MAX_CAUSE_WIDTH = 620;  // px: longer causes are wrapped
 constexpr const char* RETRY_HINT = "R: fly again; a mouse button ends the game";
@@ -41,7 +41,8 @@ void draw_cause(Canvas& canvas, Hud& hud, EndTexts& texts, double W, const EndSc
     const std::size_t count = std::min(rows.size(), texts.cause.size());
     if (count == 0) return;
     int widest = 0;
-    for (std::size_t n = 0; n < count; ++n) widest = std::max(widest, render_line(texts.cause[n], hud.fonts.panel, rows[n]).w);
+    for (std::size_t n = 0; n < count; ++n)
+        widest = std::max(widest, render_line(texts.cause[n], hud.fonts.panel, rows[n]).w);
     const SDL_Rect box{pixel_edge(W / 2 - widest / 2.0) - CAUSE_PADDING, top, widest + 2 * CAUSE_PADDING,
                        2 * CAUSE_PADDING + CAUSE_PITCH * static_cast<int>(count) - (CAUSE_PITCH - texts.cause[0].h)};
     fill_assist_backdrop(canvas, box);

@@ -40,8 +40,7 @@ std::vector<std::string> limits_lines() {
         "Limits: the flight ends in \"Game Over\" when",
         "  a touchdown sinks faster than " + format_fixed(crash_sink_rate(full), 1) + " m/s (full tank) to " +
             format_fixed(crash_sink_rate(empty), 1) + " m/s (empty)",
-        "  the pitch passes " + format_fixed(full.tail_strike_pitch, 1) + DEGREES +
-            " on the ground (tail strike)",
+        "  the pitch passes " + format_fixed(full.tail_strike_pitch, 1) + DEGREES + " on the ground (tail strike)",
         "  the speed passes " + format_fixed(full.max_speed, 1) + " m/s (overspeed)",
         "  the aircraft touches the ground off every runway",
         "Runways, " + format_fixed(RUNWAY_LENGTH, 0) + " m long each, start at (m from the start):",

@@ -11,9 +11,9 @@ namespace {
 
 // The lift curve is searched up to this angle, first in coarse steps, then
 // closer about the highest step.
-constexpr double STALL_SEARCH_LIMIT = 45;   // degrees
-constexpr double STALL_SEARCH_STEP = 0.5;   // degrees
-constexpr double STALL_SEARCH_CLOSE = 1e-6; // degrees
+constexpr double STALL_SEARCH_LIMIT = 45;    // degrees
+constexpr double STALL_SEARCH_STEP = 0.5;    // degrees
+constexpr double STALL_SEARCH_CLOSE = 1e-6;  // degrees
 
 // Slower than this backwards counts as rolling backwards, so the rounding
 // of a stop does not flash a warning.
@@ -98,10 +98,11 @@ std::optional<AssistLine> descent_line(const Plane& plane) {
         const std::string runway = "runway " + std::to_string(airport);
         // Until the descent begins, where to begin it; once sinking, how
         // the aircraft lies against the path.
-        if (start_down > 0 && plane.vertical_speed > -DESCENDING_SPEED) return AssistLine{"Descend in " + format_fixed(start_down / 1000, 1) + " km for " + runway};
+        if (start_down > 0 && plane.vertical_speed > -DESCENDING_SPEED)
+            return AssistLine{"Descend in " + format_fixed(start_down / 1000, 1) + " km for " + runway};
         const double off_path = plane.altitude - ahead * slope;
-        return AssistLine{"3" + std::string(DEGREES) + " path to " + runway + ": " + format_fixed(std::abs(off_path), 0) +
-                          " m " + (off_path < 0 ? "below" : "above")};
+        return AssistLine{"3" + std::string(DEGREES) + " path to " + runway + ": " +
+                          format_fixed(std::abs(off_path), 0) + " m " + (off_path < 0 ? "below" : "above")};
     }
     return std::nullopt;
 }

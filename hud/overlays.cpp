@@ -29,8 +29,8 @@ constexpr int HELP_MARGIN = 20;
 constexpr int PAUSED_MARGIN = 12;
 
 // The assist panel: right of the aircraft, under the objectives panel.
-constexpr int ASSIST_GAP = 10;          // px from the aircraft's reach and the window's bottom
-constexpr int ASSIST_PADDING = 10;      // px of backdrop left and right of the text
+constexpr int ASSIST_GAP = 10;      // px from the aircraft's reach and the window's bottom
+constexpr int ASSIST_PADDING = 10;  // px of backdrop left and right of the text
 constexpr int SMALL_LINE_PITCH = 16;
 constexpr int SMALL_FIRST_LINE = 8;
 constexpr int MIN_ASSIST_WIDTH = 120;
@@ -82,8 +82,8 @@ void wrap_text(TTF_Font* font, const std::string& text, int width, std::vector<s
     if (!row.empty()) rows.push_back(row);
 }
 
-void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& plane,
-                       const AircraftPictures& pictures, double W, double H) {
+void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& plane, const AircraftPictures& pictures,
+                       double W, double H) {
     OverlayText& text = hud.overlay_text;
     text.assist_box = SDL_Rect{0, 0, 0, 0};
     if (plane.crashed) return;
@@ -122,8 +122,8 @@ void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& 
         }
         // Rows that do not fit under the objectives are left out: only a
         // window smaller than any the game opens at has them.
-        const std::size_t fit = static_cast<std::size_t>(
-            std::max(0, (room_bottom - room_top - 2 * style.margin) / style.pitch));
+        const std::size_t fit =
+            static_cast<std::size_t>(std::max(0, (room_bottom - room_top - 2 * style.margin) / style.pitch));
         if (last && text.assist_rows.size() > fit) text.assist_rows.resize(fit);
         if (text.assist_rows.empty()) return;
         // Each font keeps its own rendered rows: a row is rendered again only when its text changes.
@@ -142,7 +142,8 @@ void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& 
             const SDL_Rect from{0, 0, rendered[n].w, rendered[n].h};
             const Color color = warning_color(text.assist_rows[n].warning);
             SDL_SetSurfaceColorMod(image, color.r, color.g, color.b);
-            SDL_Rect at{box.x + ASSIST_PADDING, box.y + style.margin + style.pitch * static_cast<int>(n), from.w, from.h};
+            SDL_Rect at{box.x + ASSIST_PADDING, box.y + style.margin + style.pitch * static_cast<int>(n), from.w,
+                        from.h};
             SDL_BlitSurface(image, &from, canvas.frame, &at);
             SDL_SetSurfaceColorMod(image, 255, 255, 255);
         }
@@ -172,7 +173,8 @@ void draw_help(Canvas& canvas, Hud& hud, double W, double H) {
     const int top = std::max(0, pixel_edge(H / 2 - h / 2.0));
     dark_panel(canvas, SDL_Rect{left, top, w, h});
     for (std::size_t n = 0; n < count; ++n)
-        if (images[n]) blit(canvas, images[n], left + HELP_MARGIN, top + PANEL_MARGIN + HELP_LINE_PITCH * static_cast<int>(n));
+        if (images[n])
+            blit(canvas, images[n], left + HELP_MARGIN, top + PANEL_MARGIN + HELP_LINE_PITCH * static_cast<int>(n));
 }
 
 void draw_paused_line(Canvas& canvas, Hud& hud, double W, double H) {
@@ -180,6 +182,6 @@ void draw_paused_line(Canvas& canvas, Hud& hud, double W, double H) {
     const int left = pixel_edge(W / 2 - line->w / 2.0);
     const int top = pixel_edge(H / 2 - line->h / 2.0);
     dark_panel(canvas, SDL_Rect{left - PAUSED_MARGIN, top - PAUSED_MARGIN, line->w + 2 * PAUSED_MARGIN,
-                              line->h + 2 * PAUSED_MARGIN});
+                                line->h + 2 * PAUSED_MARGIN});
     blit(canvas, line, left, top);
 }

@@ -25,9 +25,9 @@ struct OverlayText {
         Warning warning = Warning::none;
     };
     std::vector<Row> assist_rows;
-    std::array<TextLine, 2 * MAX_ASSIST_LINES> assist;              // in the panel font
-    std::array<TextLine, 2 * MAX_ASSIST_LINES> assist_small;        // in the small font
-    SDL_Rect assist_box{0, 0, 0, 0};  // where the assist panel was drawn last; empty when not
+    std::array<TextLine, 2 * MAX_ASSIST_LINES> assist;        // in the panel font
+    std::array<TextLine, 2 * MAX_ASSIST_LINES> assist_small;  // in the small font
+    SDL_Rect assist_box{0, 0, 0, 0};                          // where the assist panel was drawn last; empty when not
     std::array<TextLine, MAX_HELP_LINES> help;
     TextLine paused;
 };
@@ -37,8 +37,8 @@ inline constexpr const char* PAUSED_LINE = "Paused - P to resume";
 // The flight-assist panel, right of everything the aircraft can reach and
 // under the objectives; in a smaller font, its lines wrapped, where the room
 // is narrow. Not drawn over a wreck (an end screen's picture).
-void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& plane,
-                       const AircraftPictures& pictures, double W, double H);
+void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& plane, const AircraftPictures& pictures,
+                       double W, double H);
 
 // Breaks a line at spaces into rows no wider than `width` pixels in the
 // font, each row after the first indented by two spaces. A word longer than

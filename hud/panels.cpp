@@ -8,10 +8,10 @@
 #include "flight/plane.h"
 #include "hud/hud.h"
 #include "hud/panel_layout.h"
-#include "script/number_format.h"
 #include "render/alpha_runs.h"
 #include "render/canvas.h"
 #include "render/colors.h"
+#include "script/number_format.h"
 #include "world/objectives.h"
 #include "world/world.h"
 

@@ -28,7 +28,6 @@ void draw_landing_report(Canvas& canvas, Hud& hud, const std::vector<std::string
     fill_translucent(canvas, SDL_Rect{left, top, widest + 2 * PANEL_MARGIN, height}, grey);
     for (int n = 0; n < count; ++n) {
         const TextLine& line = texts[static_cast<std::size_t>(n)];
-        draw_alpha_runs(canvas, line.image, line.runs, left + PANEL_MARGIN,
-                        top + PANEL_MARGIN + PANEL_LINE_PITCH * n);
+        draw_alpha_runs(canvas, line.image, line.runs, left + PANEL_MARGIN, top + PANEL_MARGIN + PANEL_LINE_PITCH * n);
     }
 }

@@ -66,9 +66,9 @@ void open_fonts(Fonts& fonts) {
     fonts.message = open_at(fonts.file, MESSAGE_FONT_SIZE);
     fonts.panel_small = open_at(fonts.file, SMALL_PANEL_FONT_SIZE);
     int advance = 0;
-    fonts.panel_glyphs.usable = TTF_FontFaceIsFixedWidth(fonts.panel) &&
-                                TTF_GlyphMetrics32(fonts.panel, '0', nullptr, nullptr, nullptr, nullptr, &advance) == 0 &&
-                                advance > 0;
+    fonts.panel_glyphs.usable =
+        TTF_FontFaceIsFixedWidth(fonts.panel) &&
+        TTF_GlyphMetrics32(fonts.panel, '0', nullptr, nullptr, nullptr, nullptr, &advance) == 0 && advance > 0;
     fonts.panel_glyphs.advance = advance;
 }
 
@@ -81,8 +81,7 @@ const TextLine& render_line(TextLine& line, TTF_Font* font, const std::string& t
     if (line.image) SDL_FreeSurface(line.image);
     line.text = text;
     line.image = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!line.image)
-        throw std::runtime_error(std::string("cannot render text: ") + TTF_GetError());
+    if (!line.image) throw std::runtime_error(std::string("cannot render text: ") + TTF_GetError());
     SDL_SetSurfaceBlendMode(line.image, SDL_BLENDMODE_BLEND);
     line.w = line.image->w;
     line.h = line.image->h;
@@ -159,8 +158,8 @@ const TextLine& render_line(TextLine& line, GlyphCache& glyphs, TTF_Font* font, 
     }
     if (!line.image || line.image->w < w || line.image->h != h) {
         if (line.image) SDL_FreeSurface(line.image);
-        line.image = SDL_CreateRGBSurfaceWithFormat(0, w + SPARE_GLYPHS * glyphs.advance, h, 32,
-                                                    SDL_PIXELFORMAT_ARGB8888);
+        line.image =
+            SDL_CreateRGBSurfaceWithFormat(0, w + SPARE_GLYPHS * glyphs.advance, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!line.image) throw std::runtime_error(std::string("cannot make a line of text: ") + SDL_GetError());
         SDL_SetSurfaceBlendMode(line.image, SDL_BLENDMODE_BLEND);
     }

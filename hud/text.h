@@ -63,7 +63,7 @@ struct TextLine {
     SDL_Surface* image = nullptr;  // may be wider than the line: room kept for longer ones
     int w = 0;                     // px, the line's own size
     int h = 0;
-    AlphaRuns runs;                // of the line's own w x h pixels
+    AlphaRuns runs;  // of the line's own w x h pixels
 };
 
 // The line's image for this text, rendered again only when the text changed.

@@ -64,8 +64,8 @@ void draw_aircraft(Canvas& canvas, const View& view, double H, const Plane& plan
     // Turning the unturned box about the pivot keeps the pivot in place, which
     // is the same as turning about the centre and moving the centre.
     const Pivot p = wheel_pivot(view, plane);
-    const SDL_FRect box{static_cast<float>(plane.x), static_cast<float>(plane.y),
-                        static_cast<float>(sprite->w), static_cast<float>(sprite->h)};
+    const SDL_FRect box{static_cast<float>(plane.x), static_cast<float>(plane.y), static_cast<float>(sprite->w),
+                        static_cast<float>(sprite->h)};
     const SDL_FPoint centre{static_cast<float>(p.x - plane.x), static_cast<float>(p.y - plane.y)};
     // SDL turns clockwise on screen for a positive angle; a positive pitch raises the nose.
     SDL_RenderCopyExF(canvas.renderer, texture, nullptr, &box, -plane.pitch, &centre, SDL_FLIP_NONE);

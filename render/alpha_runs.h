@@ -53,5 +53,4 @@ void draw_pixels(const std::uint32_t* from, std::uint32_t* to, int count, bool o
 // Draws the picture's part that the runs hold with its top-left pixel at
 // (x, y), clipped to the frame and the band: the same pixels as SDL's alpha
 // blit of that part.
-void draw_alpha_runs(Canvas& canvas, const SDL_Surface* picture, const AlphaRuns& runs, int x, int y,
-                     Band band = {});
+void draw_alpha_runs(Canvas& canvas, const SDL_Surface* picture, const AlphaRuns& runs, int x, int y, Band band = {});

@@ -34,8 +34,7 @@ void Canvas::reset(int w, int h, void* pixels, int pitch) {
     if (!frame) throw std::runtime_error(std::string("cannot create the frame: ") + SDL_GetError());
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
     renderer = SDL_CreateSoftwareRenderer(frame);
-    if (!renderer)
-        throw std::runtime_error(std::string("cannot create the renderer: ") + SDL_GetError());
+    if (!renderer) throw std::runtime_error(std::string("cannot create the renderer: ") + SDL_GetError());
 }
 
 std::uint32_t* pixel_line(const SDL_Surface* surface, int y) {
@@ -64,9 +63,7 @@ using LaneBytes = std::uint8_t __attribute__((vector_size(LANES)));
 using Lanes = std::uint16_t __attribute__((vector_size(2 * LANES)));
 
 // x / 255, truncated, for x up to 255 * 255, without dividing.
-constexpr unsigned divide_by_255(unsigned x) {
-    return (x + 1 + (x >> 8)) >> 8;
-}
+constexpr unsigned divide_by_255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
 
 constexpr bool divides_by_255() {
     for (unsigned x = 0; x <= 255 * 255; ++x)

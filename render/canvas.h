@@ -41,7 +41,6 @@ struct Canvas {
     // The frame as a headless run's end screen showed it, before the rest of
     // that frame drew the panels over its texts; null until the game ends.
     SDL_Surface* end_screen = nullptr;
-
 };
 
 // The lines of the frame one drawing may touch: all of them, or one band

@@ -23,8 +23,8 @@ struct Rgba {
 };
 
 Rgba unpack(Uint32 p) {
-    return {static_cast<double>((p >> 16) & 0xFF), static_cast<double>((p >> 8) & 0xFF),
-            static_cast<double>(p & 0xFF), static_cast<double>(p >> 24)};
+    return {static_cast<double>((p >> 16) & 0xFF), static_cast<double>((p >> 8) & 0xFF), static_cast<double>(p & 0xFF),
+            static_cast<double>(p >> 24)};
 }
 
 Uint32 pack(int r, int g, int b, int a) {
@@ -129,7 +129,9 @@ SpriteHandle stretch_crisply(const Sprite& image, int w, int h) {
     if (!out) throw std::runtime_error(std::string("cannot create an image: ") + SDL_GetError());
     std::vector<Tap> columns(static_cast<std::size_t>(w));
     for (int x = 0; x < w; ++x) columns[static_cast<std::size_t>(x)] = tap(x, image.w, w);
-    auto at = [&](int x, int y) { return in[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.w) + static_cast<std::size_t>(x)]; };
+    auto at = [&](int x, int y) {
+        return in[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.w) + static_cast<std::size_t>(x)];
+    };
     // Most output pixels lie in the clear surroundings or inside one flat
     // tone, where all four input pixels are the same: those take the shortcut.
     Uint32 last_same = 0;

@@ -21,9 +21,7 @@ SDL_Surface* blank(int w, int h) {
 
 }  // namespace
 
-Sprite::Sprite(SDL_Surface* s) : surface(s), w(s->w), h(s->h) {
-    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
-}
+Sprite::Sprite(SDL_Surface* s) : surface(s), w(s->w), h(s->h) { SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND); }
 
 Sprite::~Sprite() { SDL_FreeSurface(surface); }
 

@@ -106,8 +106,7 @@ bool spans_width(const std::vector<double>& tiles_x, int tile_width, const SDL_R
     return reach >= area.x + area.w;
 }
 
-void draw_lines(Canvas& canvas, const RowPicture& picture, const std::vector<double>& tiles_x, int top,
-                Lines lines) {
+void draw_lines(Canvas& canvas, const RowPicture& picture, const std::vector<double>& tiles_x, int top, Lines lines) {
     SDL_Surface* source = picture.runs ? picture.runs->surface : picture.picture->surface;
     const int w = picture.picture->w;
     const SDL_Rect& area = canvas.frame->clip_rect;
@@ -229,8 +228,8 @@ void draw_sky_and_rows(Canvas& canvas, const View& view, double H, Color sky, st
     }
 }
 
-void draw_rows_plain(Canvas& canvas, const View& view, double H, const ParallaxRows& rows,
-                     const Sprite& picture, Band band) {
+void draw_rows_plain(Canvas& canvas, const View& view, double H, const ParallaxRows& rows, const Sprite& picture,
+                     Band band) {
     for (std::size_t i = 0; i < rows.tiles_x.size(); ++i)
         for (double x : rows.tiles_x[i]) draw_background(canvas, view, H, picture, x, rows.altitude[i], band);
 }

@@ -51,5 +51,5 @@ void draw_sky_and_rows(Canvas& canvas, const View& view, double H, Color sky, st
 // The plain way: draw_background for every tile of every row, in order. The
 // fast drawing must leave exactly the pixels this leaves (its tests compare
 // the two); it also draws more rows than the fast way has room for.
-void draw_rows_plain(Canvas& canvas, const View& view, double H, const ParallaxRows& rows,
-                     const Sprite& picture, Band band = {});
+void draw_rows_plain(Canvas& canvas, const View& view, double H, const ParallaxRows& rows, const Sprite& picture,
+                     Band band = {});

@@ -48,8 +48,8 @@ struct Decoding {
     png_uint_32 declared_h = 0;
     int last_pass = 0;
     bool too_large = false;
-    bool complete = false;  // every row of the last pass is in
-    bool ended = false;     // the end chunk was read
+    bool complete = false;         // every row of the last pass is in
+    bool ended = false;            // the end chunk was read
     char cause[CAUSE_BYTES] = "";  // why decoding stopped
     std::array<png_byte, READ_BLOCK> block{};
 };
@@ -84,8 +84,8 @@ void on_header(png_structp png, png_infop info) {
     png_set_bgr(png);
     d->last_pass = png_set_interlace_handling(png) - 1;
     png_read_update_info(png, info);
-    d->surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(d->declared_w), static_cast<int>(d->declared_h),
-                                                32, SDL_PIXELFORMAT_BGRA32);
+    d->surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(d->declared_w), static_cast<int>(d->declared_h), 32,
+                                                SDL_PIXELFORMAT_BGRA32);
     if (!d->surface) {
         std::snprintf(d->cause, sizeof d->cause, "cannot create an image: %s", SDL_GetError());
         png_longjmp(png, 1);
@@ -96,7 +96,8 @@ void on_header(png_structp png, png_infop info) {
 void on_row(png_structp png, png_bytep row, png_uint_32 y, int pass) {
     auto* d = static_cast<Decoding*>(png_get_progressive_ptr(png));
     if (row)
-        png_progressive_combine_row(png, static_cast<png_bytep>(d->surface->pixels) + std::ptrdiff_t{d->surface->pitch} * y, row);
+        png_progressive_combine_row(
+            png, static_cast<png_bytep>(d->surface->pixels) + std::ptrdiff_t{d->surface->pitch} * y, row);
     if (pass == d->last_pass && y + 1 == d->declared_h) d->complete = true;
 }
 

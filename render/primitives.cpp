@@ -25,8 +25,8 @@ void blit(Canvas& canvas, const Sprite& sprite, int x, int y, Band band = {}) {
 
 }  // namespace
 
-void draw_surface(Canvas& canvas, const View& view, double H, double x, double y, double length,
-                  double height, Color color, bool transparent, Band band) {
+void draw_surface(Canvas& canvas, const View& view, double H, double x, double y, double length, double height,
+                  Color color, bool transparent, Band band) {
     // A rectangle of negative size is the same one with its edges exchanged.
     if (length < 0) {
         x += length;
@@ -63,20 +63,18 @@ bool sprite_place(const View& view, double H, const Sprite& sprite, double x, do
     return true;
 }
 
-void draw_sprite(Canvas& canvas, const View& view, double H, const Sprite& sprite, double x,
-                 double y, Band band) {
+void draw_sprite(Canvas& canvas, const View& view, double H, const Sprite& sprite, double x, double y, Band band) {
     int column = 0;
     int row = 0;
     if (sprite_place(view, H, sprite, x, y, column, row)) blit(canvas, sprite, column, row, band);
 }
 
 double background_bottom_row(const View& view, double H, double altitude) {
-    return H - (altitude - vertical_scroll_factor * view.altitude_range_screen.first) /
-                   view.pixel_to_height;
+    return H - (altitude - vertical_scroll_factor * view.altitude_range_screen.first) / view.pixel_to_height;
 }
 
-void draw_background(Canvas& canvas, const View& view, double H, const Sprite& sprite,
-                     double parallax_X, double altitude, Band band) {
+void draw_background(Canvas& canvas, const View& view, double H, const Sprite& sprite, double parallax_X,
+                     double altitude, Band band) {
     const double row = background_bottom_row(view, H, altitude) - sprite.h;
     blit(canvas, sprite, pixel_edge(parallax_X), pixel_edge(row), band);
 }

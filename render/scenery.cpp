@@ -52,8 +52,7 @@ void draw_airports(Canvas& canvas, const View& view, double H, const Sprite& air
     const auto dashes = round_half_even(RUNWAY_LENGTH / DASH_LENGTH / 2);
     for (std::size_t k = 0; k < AIRPORTS.size(); ++k) {
         const double a = AIRPORTS[k];
-        const double terminal_x =
-            k == 0 ? a + FIRST_TERMINAL_OFFSET : a + RUNWAY_LENGTH - TERMINAL_BEFORE_END;
+        const double terminal_x = k == 0 ? a + FIRST_TERMINAL_OFFSET : a + RUNWAY_LENGTH - TERMINAL_BEFORE_END;
         draw_sprite(canvas, view, H, airport_image, terminal_x, apron_top, band);
 
         draw_surface(canvas, view, H, a - CITY_EXTENSION, apron_top,
@@ -69,8 +68,8 @@ void draw_airports(Canvas& canvas, const View& view, double H, const Sprite& air
 
         for (int j = 0; j < STRIPE_PAIRS; ++j) {
             const double top = RUNWAY_HEIGHT / 2 - STRIPE_SPACING * j - MARKING_HEIGHT / 2;
-            draw_surface(canvas, view, H, a + MARKINGS_INSET, top, MARKINGS_LENGTH / 2, MARKING_HEIGHT, yellow,
-                         false, band);
+            draw_surface(canvas, view, H, a + MARKINGS_INSET, top, MARKINGS_LENGTH / 2, MARKING_HEIGHT, yellow, false,
+                         band);
             draw_surface(canvas, view, H, a + RUNWAY_LENGTH - MARKINGS_LENGTH, top,
                          MARKINGS_LENGTH / 2 - END_STRIPE_SHORTENING, MARKING_HEIGHT, yellow, false, band);
         }
@@ -251,8 +250,8 @@ void set_bits(std::uint64_t* bits, int first, int end) {
 
 }  // namespace
 
-void draw_clouds(Canvas& canvas, const CloudsToDraw& chosen, const CloudPictures& pictures,
-                 const CloudShapes& shapes, CloudPieces& room, Band band) {
+void draw_clouds(Canvas& canvas, const CloudsToDraw& chosen, const CloudPictures& pictures, const CloudShapes& shapes,
+                 CloudPieces& room, Band band) {
     // A few lines at a time, so that the pieces kept stay few however many
     // clouds are in view.
     constexpr int LINES_AT_ONCE = 32;
@@ -286,7 +285,6 @@ void draw_clouds(Canvas& canvas, const CloudsToDraw& chosen, const CloudPictures
         // Then drawn oldest first, so that a translucent pixel blends over
         // the one it lies on.
         for (auto piece = room.pieces.rbegin(); piece != room.pieces.rend(); ++piece)
-            draw_pixels(piece->from, pixel_line(frame, piece->y) + piece->x,
-                        piece->count, piece->opaque);
+            draw_pixels(piece->from, pixel_line(frame, piece->y) + piece->x, piece->count, piece->opaque);
     }
 }

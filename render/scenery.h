@@ -94,5 +94,5 @@ struct CloudPieces {
 // Draws the chosen clouds in their order, with the pictures and shapes
 // they were chosen with: the same pixels as blitting each in turn, but
 // nothing of a cloud under an opaque pixel of a newer one.
-void draw_clouds(Canvas& canvas, const CloudsToDraw& chosen, const CloudPictures& pictures,
-                 const CloudShapes& shapes, CloudPieces& room, Band band = {});
+void draw_clouds(Canvas& canvas, const CloudsToDraw& chosen, const CloudPictures& pictures, const CloudShapes& shapes,
+                 CloudPieces& room, Band band = {});

@@ -40,13 +40,15 @@ long positive_number(std::string_view text, long max, const std::string& what) {
     // Digits only: no value is a number past 64 bits, out of range as well.
     const std::optional<std::uint64_t> value = whole_number(text);
     if (!value || *value < 1 || *value > static_cast<std::uint64_t>(max))
-        throw UsageError(what + " out of range (1 to " + std::to_string(max) + "): " + in_quotes(text, SHOWN_TOKEN_BYTES));
+        throw UsageError(what + " out of range (1 to " + std::to_string(max) +
+                         "): " + in_quotes(text, SHOWN_TOKEN_BYTES));
     return static_cast<long>(*value);
 }
 
 WindowSize size_value(std::string_view text) {
     const auto x = text.find('x');
-    if (x == std::string_view::npos) throw UsageError("--size must be WIDTHxHEIGHT: " + in_quotes(text, SHOWN_TOKEN_BYTES));
+    if (x == std::string_view::npos)
+        throw UsageError("--size must be WIDTHxHEIGHT: " + in_quotes(text, SHOWN_TOKEN_BYTES));
     return {static_cast<int>(positive_number(text.substr(0, x), MAX_WINDOW_SIDE, "--size width")),
             static_cast<int>(positive_number(text.substr(x + 1), MAX_WINDOW_SIDE, "--size height"))};
 }

@@ -24,7 +24,7 @@ void append_csv_row(std::string& out, long frame, double dt, const Plane& p, con
         row, sizeof row,
         "%ld,%.17g,%.17g,%.17g,%.17g,%d,%d,%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%d,%d,%s,%d,%d,%d,%s", frame,
         dt, p.thrust_level, p.pitch, p.flap_deflection, p.gear_down, p.spoilers, p.brakes, p.position, p.altitude,
-        p.horizontal_speed, p.vertical_speed, p.slope, p.angle_of_attack, p.mass_fuel, p.crashed,
-        landed_on_airport(p), next, met[0], met[1], met[2], end_name(end));
+        p.horizontal_speed, p.vertical_speed, p.slope, p.angle_of_attack, p.mass_fuel, p.crashed, landed_on_airport(p),
+        next, met[0], met[1], met[2], end_name(end));
     out.append(row, static_cast<std::size_t>(length));
 }

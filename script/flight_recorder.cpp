@@ -256,7 +256,8 @@ std::vector<std::string> start_recording(FlightRecorder& recorder, const std::st
 
 void record_start(FlightRecorder& recorder, std::uint64_t seed, int target_altitude, int width, int height) {
     std::fprintf(recorder.file,
-                 "# A flight recorded by flightsim " FLIGHTSIM_VERSION "; flightsim --play or flightsim-replay "
+                 "# A flight recorded by flightsim " FLIGHTSIM_VERSION
+                 "; flightsim --play or flightsim-replay "
                  "flies it again.\nseed %llu\ntarget %d\nwindow %d %d\n",
                  static_cast<unsigned long long>(seed), target_altitude, width, height);
     std::fflush(recorder.file);
@@ -312,8 +313,7 @@ void record_game_frame(FlightRecorder& recorder, int dt_ms, const HeldKeys& keys
     record_frame(recorder, dt_ms, keys);
 }
 
-std::string final_state(const FlightRecorder& recorder, const Plane& plane, const Objectives& objectives,
-                        GameEnd end) {
+std::string final_state(const FlightRecorder& recorder, const Plane& plane, const Objectives& objectives, GameEnd end) {
     if (recorder.frames == 0) return "no frame was flown";
     if (recorder.cut_short)
         return "cut short after frame " + std::to_string(recorder.frames) +

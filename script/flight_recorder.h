@@ -48,7 +48,7 @@ struct FlightRecorder {
     HeldKeys run_keys;
     int written_dt_ms = 0;  // the frame time the written lines stand at; 0 before the first
 
-    long unflushed_ms = 0;  // frame time recorded since the file was last written out
+    long unflushed_ms = 0;   // frame time recorded since the file was last written out
     std::string state_line;  // kept, so writing out the state allocates nothing
 };
 
@@ -95,8 +95,7 @@ void record_game_frame(FlightRecorder& recorder, int dt_ms, const HeldKeys& keys
 // The closing comment: the last recorded frame's CSV row, as flightsim-replay
 // writes it for this recording, so a replay can be checked against the game;
 // for a recording cut short or without frames, a line that says so.
-std::string final_state(const FlightRecorder& recorder, const Plane& plane, const Objectives& objectives,
-                        GameEnd end);
+std::string final_state(const FlightRecorder& recorder, const Plane& plane, const Objectives& objectives, GameEnd end);
 
 // Writes what is left, then `closing` as a comment when given, and renames the
 // file to its name. Throws std::runtime_error when anything could not be written.

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr std::size_t INPUT_BLOCK = 1 << 16;  // bytes; more than a line's bound
-constexpr std::size_t MAX_TOKENS = 3;  // as many as any statement but a frame line takes
+constexpr std::size_t MAX_TOKENS = 3;         // as many as any statement but a frame line takes
 
 bool separator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -92,9 +92,7 @@ WindowSize window_size(const Tokens& tokens, std::int64_t line) {
             static_cast<int>(number(tokens[2], 1, MAX_WINDOW_SIDE, line, "window height"))};
 }
 
-bool same_frames(const FrameRun& a, const FrameRun& b) {
-    return a.dt_ms == b.dt_ms && a.keys == b.keys;
-}
+bool same_frames(const FrameRun& a, const FrameRun& b) { return a.dt_ms == b.dt_ms && a.keys == b.keys; }
 
 // The next line without its newline; false at the end of the input. A line
 // is never held beyond its bound, so a file without newlines costs no memory.
@@ -105,7 +103,8 @@ bool read_line(ScriptReader& r, std::string_view& line) {
         const std::size_t held = r.end - r.begin;
         const void* newline = std::memchr(start, '\n', held);
         if (newline || held > MAX_SCRIPT_LINE || (r.input_ended && held > 0)) {
-            const std::size_t length = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - start) : held;
+            const std::size_t length =
+                newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - start) : held;
             ++r.line;
             if (length > MAX_SCRIPT_LINE)
                 throw ScriptError(r.line, "line too long (over " + std::to_string(MAX_SCRIPT_LINE) + " bytes)");
@@ -119,8 +118,8 @@ bool read_line(ScriptReader& r, std::string_view& line) {
         std::memmove(r.block.data(), start, held);
         r.begin = 0;
         r.end = held;
-        const std::streamsize got = r.in.rdbuf()->sgetn(r.block.data() + r.end,
-                                                         static_cast<std::streamsize>(r.block.size() - r.end));
+        const std::streamsize got =
+            r.in.rdbuf()->sgetn(r.block.data() + r.end, static_cast<std::streamsize>(r.block.size() - r.end));
         if (got <= 0) {
             r.input_ended = true;
             r.in.setstate(std::ios::eofbit);
@@ -154,7 +153,8 @@ bool read_frame_line(ScriptReader& reader, FrameRun& frames, std::optional<Windo
             if (reader.target) throw ScriptError(line, "\"target\" given twice");
             const auto target = number(tokens[1], MIN_TARGET_ALTITUDE, MAX_TARGET_ALTITUDE, line, "target altitude");
             if (target % 100 != 0)
-                throw ScriptError(line, "target altitude is not a multiple of 100: " + printable(tokens[1], SHOWN_TOKEN_BYTES));
+                throw ScriptError(
+                    line, "target altitude is not a multiple of 100: " + printable(tokens[1], SHOWN_TOKEN_BYTES));
             reader.target = static_cast<int>(target);
         } else if (word == "seed") {
             expect_count(tokens, 2, line);
@@ -170,7 +170,8 @@ bool read_frame_line(ScriptReader& reader, FrameRun& frames, std::optional<Windo
             expect_count(tokens, 2, line);
             expect_before_frames(reader, word);
             if (reader.start) throw ScriptError(line, "\"start\" given twice");
-            if (!known_challenge(tokens[1])) throw ScriptError(line, "unknown start " + in_quotes(tokens[1], SHOWN_TOKEN_BYTES));
+            if (!known_challenge(tokens[1]))
+                throw ScriptError(line, "unknown start " + in_quotes(tokens[1], SHOWN_TOKEN_BYTES));
             reader.start = std::string(tokens[1]);
         } else if (word == "resize") {
             resize = window_size(tokens, line);

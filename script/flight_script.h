@@ -16,7 +16,7 @@
 inline constexpr int DEFAULT_DT_MS = 17;
 inline constexpr int MAX_DT_MS = 10000;
 inline constexpr std::int64_t MAX_LINE_FRAMES = 10000000;
-inline constexpr int MAX_WINDOW_SIDE = 16384;       // pixels, for `window` and `resize`
+inline constexpr int MAX_WINDOW_SIDE = 16384;         // pixels, for `window` and `resize`
 inline constexpr std::size_t MAX_SCRIPT_LINE = 4096;  // bytes, without the newline
 
 struct WindowSize {

@@ -19,7 +19,8 @@ constexpr std::size_t COPY_BLOCK = 1 << 16;  // bytes
 std::string reason(int error) { return error ? std::strerror(error) : "unknown error"; }
 
 [[noreturn]] void cannot(const ScriptSource& source, const char* what, const std::string& why) {
-    throw UnreadableScript(source.program + ": cannot " + what + " the flight script " + in_quotes(source.name) + ": " + why);
+    throw UnreadableScript(source.program + ": cannot " + what + " the flight script " + in_quotes(source.name) + ": " +
+                           why);
 }
 
 // A failure to write the copy: the program's failure, not the script's.
@@ -30,11 +31,11 @@ struct CopyFailure : std::runtime_error {
 // Gives what another stream buffer gives, and writes a copy of it to `copy`
 // as it goes, so a stream that can be read only once can be read again.
 class CopyingBuffer : public std::streambuf {
-public:
+   public:
     CopyingBuffer(std::streambuf& source, std::ostream& copy_to, std::string copy_folder)
         : from(source), copy(copy_to), copy_dir(std::move(copy_folder)) {}
 
-protected:
+   protected:
     int_type underflow() override {
         const std::streamsize got = from.sgetn(block.data(), static_cast<std::streamsize>(block.size()));
         if (got <= 0) return traits_type::eof();
@@ -44,12 +45,12 @@ protected:
         return traits_type::to_int_type(block[0]);
     }
 
-public:
+   public:
     [[noreturn]] void fail() const {
         throw CopyFailure("cannot keep a copy of the flight script in " + in_quotes(copy_dir) + ": " + reason(errno));
     }
 
-private:
+   private:
     std::streambuf& from;
     std::ostream& copy;
     std::string copy_dir;
@@ -89,13 +90,16 @@ std::string open_copy(std::ofstream& writer, std::ifstream& reader) {
     if (error) throw CopyFailure("cannot keep a copy of the flight script: no temporary folder: " + error.message());
     std::string path = (dir / "flightsim-script-XXXXXX").string();
     const int fd = mkstemp(path.data());
-    if (fd < 0) throw CopyFailure("cannot keep a copy of the flight script in " + in_quotes(dir.string()) + ": " + reason(errno));
+    if (fd < 0)
+        throw CopyFailure("cannot keep a copy of the flight script in " + in_quotes(dir.string()) + ": " +
+                          reason(errno));
     writer.open(path, std::ios::binary | std::ios::trunc);
     reader.open(path, std::ios::binary);
     unlink(path.c_str());
     close(fd);
     if (!writer || !reader)
-        throw CopyFailure("cannot keep a copy of the flight script in " + in_quotes(dir.string()) + ": " + reason(errno));
+        throw CopyFailure("cannot keep a copy of the flight script in " + in_quotes(dir.string()) + ": " +
+                          reason(errno));
     return dir.string();
 }
 

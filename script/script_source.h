@@ -25,10 +25,10 @@ struct ScriptSource {
     ScriptSource(const ScriptSource&) = delete;
     ScriptSource& operator=(const ScriptSource&) = delete;
 
-    std::string name;      // as given on the command line
-    std::string program;   // that names itself in a message
+    std::string name;       // as given on the command line
+    std::string program;    // that names itself in a message
     FlightScript settings;  // target, seed, window and start; no runs
-    std::ifstream file;    // the script, or its copy
+    std::ifstream file;     // the script, or its copy
     std::optional<ScriptReader> reader;
 };
 

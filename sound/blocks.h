@@ -86,7 +86,7 @@ struct Resonator {
 struct Envelope {
     float value = 0;
     float target = 0;
-    float up = 1;    // share per step
+    float up = 1;  // share per step
     float down = 1;
     void set_times(float attack_s, float release_s, int samples_per_step) {
         OnePole p;

@@ -12,7 +12,7 @@ struct SoundTrack {
     SoundLink link;
     Synth synth;
     WavWriter wav;
-    std::vector<float> samples;  // one frame's, kept for its room
+    std::vector<float> samples;          // one frame's, kept for its room
     std::vector<float>* keep = nullptr;  // when given, every sample is also added here
 };
 

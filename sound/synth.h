@@ -15,8 +15,8 @@ struct Synth {
     Motors motors;
     Warnings warnings;
     Ends ends;
-    int step_left = 0;   // samples left in the current control step
-    float master = 0;    // the output level, ramped toward its target
+    int step_left = 0;  // samples left in the current control step
+    float master = 0;   // the output level, ramped toward its target
 };
 
 // How long the output takes to fade fully in or out (s): a pause is silent

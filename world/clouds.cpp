@@ -1,8 +1,8 @@
 #include "world/clouds.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 
 #include "world/random.h"
 #include "world/rounding.h"
@@ -49,7 +49,8 @@ void discard_clouds(CloudField& clouds, double view_left, int cloud_width, doubl
     // Only a cloud whose left edge is left of the view's can go, and only
     // buckets that start left of the view can hold one.
     for (std::size_t b = 0; b < clouds.buckets.size(); ++b) {
-        const auto start = static_cast<double>((clouds.first_bucket + static_cast<std::int64_t>(b)) * CLOUD_BUCKET_LENGTH);
+        const auto start =
+            static_cast<double>((clouds.first_bucket + static_cast<std::int64_t>(b)) * CLOUD_BUCKET_LENGTH);
         if (start > view_left) break;
         CloudField::Bucket& bucket = clouds.buckets[b];
         if (bucket.entries.empty() || static_cast<double>(bucket.min_position) >= view_left) continue;
@@ -107,8 +108,8 @@ double CloudField::right_end(int cloud_width, double pixel_to_length) const {
     return end;
 }
 
-void clouds_between(const CloudField& clouds, double left, double right,
-                    std::vector<const CloudField::Entry*>& found, std::vector<const CloudField::Entry*>& scratch) {
+void clouds_between(const CloudField& clouds, double left, double right, std::vector<const CloudField::Entry*>& found,
+                    std::vector<const CloudField::Entry*>& scratch) {
     found.clear();
     scratch.clear();
     if (clouds.buckets.empty() || !(left <= right)) return;

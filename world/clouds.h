@@ -67,10 +67,8 @@ void discard_clouds(CloudField& clouds, double view_left, int cloud_width, doubl
 // The clouds whose left edge lies from `left` to `right` (world x), oldest
 // first, into `found`; `scratch` is room for merging. Both are cleared
 // first and keep their storage from frame to frame.
-void clouds_between(const CloudField& clouds, double left, double right,
-                    std::vector<const CloudField::Entry*>& found, std::vector<const CloudField::Entry*>& scratch);
+void clouds_between(const CloudField& clouds, double left, double right, std::vector<const CloudField::Entry*>& found,
+                    std::vector<const CloudField::Entry*>& scratch);
 
 // Index of a cloud's stretch among the shared stretched pictures.
-inline int stretch_index(int stretch_w, int stretch_h) {
-    return (stretch_w - 1) * MAX_CLOUD_STRETCH + (stretch_h - 1);
-}
+inline int stretch_index(int stretch_w, int stretch_h) { return (stretch_w - 1) * MAX_CLOUD_STRETCH + (stretch_h - 1); }

@@ -14,10 +14,22 @@ struct RowSetup {
 
 // Slowest and highest at the back; the listed heights are eighths of a metre.
 constexpr std::array<RowSetup, 16> LANDSCAPE = {{
-    {0.1, 1840 / 8.0}, {0.14, 1350 / 8.0}, {0.25, 1200 / 8.0}, {0.27, 780 / 8.0},
-    {0.3, 720 / 8.0},  {0.35, 400 / 8.0},  {0.4, 400 / 8.0},   {0.45, 240 / 8.0},
-    {0.5, 240 / 8.0},  {0.55, 240 / 8.0},  {0.6, 40 / 8.0},    {0.65, 190 / 8.0},
-    {0.7, 37 / 8.0},   {0.75, 0 / 8.0},    {0.8, 0 / 8.0},     {0.85, -20 / 8.0},
+    {0.1, 1840 / 8.0},
+    {0.14, 1350 / 8.0},
+    {0.25, 1200 / 8.0},
+    {0.27, 780 / 8.0},
+    {0.3, 720 / 8.0},
+    {0.35, 400 / 8.0},
+    {0.4, 400 / 8.0},
+    {0.45, 240 / 8.0},
+    {0.5, 240 / 8.0},
+    {0.55, 240 / 8.0},
+    {0.6, 40 / 8.0},
+    {0.65, 190 / 8.0},
+    {0.7, 37 / 8.0},
+    {0.75, 0 / 8.0},
+    {0.8, 0 / 8.0},
+    {0.85, -20 / 8.0},
 }};
 
 constexpr std::array<RowSetup, 3> CITY = {{{0.9, 1}, {0.95, 0}, {1, -1}}};
@@ -34,8 +46,7 @@ constexpr double WRAP_TILES = 2;
 constexpr double ARRIVAL_BAND = 100;
 
 template <std::size_t N>
-ParallaxRows make_rows(const std::array<RowSetup, N>& setups, int tile_width, int tile_height,
-                       double W, int spare) {
+ParallaxRows make_rows(const std::array<RowSetup, N>& setups, int tile_width, int tile_height, double W, int spare) {
     ParallaxRows rows;
     rows.tile_width = tile_width;
     rows.tile_height = tile_height;
@@ -84,8 +95,8 @@ CityZones city_zones(double position, double view_right, double city_tile_length
     return zones;
 }
 
-void scroll_city(ParallaxRows& rows, double positional_change, double pixel_to_length,
-                 const CityZones& zones, double W) {
+void scroll_city(ParallaxRows& rows, double positional_change, double pixel_to_length, const CityZones& zones,
+                 double W) {
     const double w = rows.tile_width;
     for (std::size_t i = 0; i < rows.tiles_x.size(); ++i) {
         const double shift = rows.parallax_speed[i] * positional_change / pixel_to_length;

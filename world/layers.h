@@ -5,8 +5,8 @@
 // A set of parallax rows that share one picture: each row is a line of
 // copies (tiles) of it, whose screen x (px) the rows keep and move.
 struct ParallaxRows {
-    int tile_width = 0;   // px, the resized picture's width
-    int tile_height = 0;  // px
+    int tile_width = 0;                        // px, the resized picture's width
+    int tile_height = 0;                       // px
     std::vector<std::vector<double>> tiles_x;  // per row, the left edge of tile m
     std::vector<double> parallax_speed;        // per row, fraction of the ground's speed
     std::vector<double> altitude;              // per row, m, where its bottom edge is placed
@@ -31,5 +31,5 @@ CityZones city_zones(double position, double view_right, double city_tile_length
 
 // City rows wrap only inside a city zone and wait beyond the window's right
 // edge while the view arrives at an airport.
-void scroll_city(ParallaxRows& rows, double positional_change, double pixel_to_length,
-                 const CityZones& zones, double W);
+void scroll_city(ParallaxRows& rows, double positional_change, double pixel_to_length, const CityZones& zones,
+                 double W);

@@ -17,8 +17,7 @@ int round_to_hundred(int value) {
 Objectives make_objectives(int target_altitude) {
     Objectives o;
     o.target_altitude = target_altitude;
-    o.objectives = {"Takeoff from the airport",
-                    "Reach an altitude of " + std::to_string(target_altitude) + " m",
+    o.objectives = {"Takeoff from the airport", "Reach an altitude of " + std::to_string(target_altitude) + " m",
                     "Land on an airport"};
     o.conditions[0] = [](const Plane& p) { return p.altitude > TAKEOFF_ALTITUDE; };
     o.conditions[1] = [target_altitude](const Plane& p) { return p.altitude >= target_altitude; };

@@ -20,10 +20,10 @@ struct Objectives {
     int first_shown = 0;
 };
 
-inline constexpr double TAKEOFF_ALTITUDE = 40;      // m, strictly above
-inline constexpr double LANDED_SPEED = 5;           // m/s, strictly below
-inline constexpr int MIN_TARGET_ALTITUDE = 1000;    // m
-inline constexpr int MAX_TARGET_ALTITUDE = 3000;    // m
+inline constexpr double TAKEOFF_ALTITUDE = 40;    // m, strictly above
+inline constexpr double LANDED_SPEED = 5;         // m/s, strictly below
+inline constexpr int MIN_TARGET_ALTITUDE = 1000;  // m
+inline constexpr int MAX_TARGET_ALTITUDE = 3000;  // m
 
 // A whole number rounded to a multiple of 100, an exact half to the even multiple.
 int round_to_hundred(int value);

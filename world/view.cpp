@@ -3,8 +3,7 @@
 #include "flight/plane.h"
 #include "world/world.h"
 
-void configure_view(View& view, double W, double H, double image_w, double image_h, bool first,
-                    const Plane& plane) {
+void configure_view(View& view, double W, double H, double image_w, double image_h, bool first, const Plane& plane) {
     view.static_altitude_point = H / 3;
     view.plane_size = {image_w / ZOOM_OUT, image_h / ZOOM_OUT};
     view.pixel_to_length = plane.length / view.plane_size.w;

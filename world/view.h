@@ -23,13 +23,13 @@ struct Range {
 // The rectangle of the world that the window shows, and the scales that turn
 // metres into pixels. The scales come from the aircraft picture, not the window.
 struct View {
-    Size plane_size;                  // drawn aircraft size, px
-    double pixel_to_length = 0;       // m per px, horizontally
-    double pixel_to_height = 0;       // m per px, vertically
-    Range position_range_screen;      // world x at the left and right edges
-    Range altitude_range_screen;      // altitude at the bottom edge, and 2 m above the top edge
-    double static_altitude_point = 0; // highest screen y of the sprite's top edge
-    double takeoff_height = 0;        // sprite's top edge on the ground
+    Size plane_size;                   // drawn aircraft size, px
+    double pixel_to_length = 0;        // m per px, horizontally
+    double pixel_to_height = 0;        // m per px, vertically
+    Range position_range_screen;       // world x at the left and right edges
+    Range altitude_range_screen;       // altitude at the bottom edge, and 2 m above the top edge
+    double static_altitude_point = 0;  // highest screen y of the sprite's top edge
+    double takeoff_height = 0;         // sprite's top edge on the ground
 };
 
 // The window size at start-up from the desktop's: half its width and two
@@ -47,8 +47,7 @@ bool surface_in_view(const View& view, double x, double y, double length, double
 // Sets the view for a window of W x H pixels from the stored size of the
 // gear-down picture. On the first configuration the view starts at the
 // origin; later ones keep its left edge and bottom and follow the new size.
-void configure_view(View& view, double W, double H, double image_w, double image_h, bool first,
-                    const Plane& plane);
+void configure_view(View& view, double W, double H, double image_w, double image_h, bool first, const Plane& plane);
 
 // Screen y of the sprite's top edge for a sprite raised by the altitude.
 double altitude_to_pixel(const View& view, double altitude);

@@ -14,9 +14,7 @@ void require(bool condition) {
     if (!condition) std::abort();
 }
 
-bool same_frames(const FrameRun& a, const FrameRun& b) {
-    return a.dt_ms == b.dt_ms && a.keys == b.keys;
-}
+bool same_frames(const FrameRun& a, const FrameRun& b) { return a.dt_ms == b.dt_ms && a.keys == b.keys; }
 
 bool window_side(int side) { return side >= 1 && side <= MAX_WINDOW_SIDE; }
 

@@ -93,8 +93,8 @@ TEST(Airports, BandsAndMarkingsWhereTheViewPutsThem) {
             const int row = static_cast<int>(std::floor(at.row));
             const Rgb seen = pixel_at(*game, col, row);
             EXPECT_TRUE(near(seen, p.colour, 0))
-                << p.what << ": view from " << c.left << " m, " << p.x << " m at " << p.altitude << " m, pixel ("
-                << col << ", " << row << ") is " << seen.r << "," << seen.g << "," << seen.b;
+                << p.what << ": view from " << c.left << " m, " << p.x << " m at " << p.altitude << " m, pixel (" << col
+                << ", " << row << ") is " << seen.r << "," << seen.g << "," << seen.b;
         }
     }
 }
@@ -107,7 +107,8 @@ double terminal_shown_at(const Game& game, int x, int y) {
     long same = 0;
     for (int row = 0; row < terminal.h; ++row)
         for (int col = 0; col < terminal.w; ++col) {
-            const Uint32 value = static_cast<const Uint32*>(terminal.surface->pixels)[row * (terminal.surface->pitch / 4) + col];
+            const Uint32 value =
+                static_cast<const Uint32*>(terminal.surface->pixels)[row * (terminal.surface->pitch / 4) + col];
             if ((value >> 24) != 255) continue;
             ++opaque;
             Uint8 r, g, b;
@@ -179,8 +180,7 @@ TEST(Airports, ShadowUnderTheAircraftAndNoneAfterACrash) {
     draw_shadow(game->canvas, game->view, game->W, game->H, shadow_caster(*game->plane));
     const FrameCopy crashed = copy_frame(*game);
     long changed = 0;
-    for (std::size_t i = 0; i < crashed.pixels.size(); ++i)
-        changed += !near(crashed.pixels[i], without.pixels[i], 0);
+    for (std::size_t i = 0; i < crashed.pixels.size(); ++i) changed += !near(crashed.pixels[i], without.pixels[i], 0);
     EXPECT_EQ(changed, 0);
 }
 

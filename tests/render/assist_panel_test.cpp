@@ -7,16 +7,16 @@
 #include <fstream>
 #include <vector>
 
+#include "game/frame.h"
 #include "hud/aids_draw.h"
 #include "hud/assist.h"
-#include "script/flight_script.h"
-#include "game/frame.h"
 #include "hud/landing_aids.h"
 #include "hud/panel_layout.h"
 #include "hud/panels.h"
 #include "render/aircraft.h"
 #include "render/canvas.h"
 #include "render_fixture.h"
+#include "script/flight_script.h"
 #include "world/world.h"
 
 namespace {
@@ -101,19 +101,21 @@ TEST(AssistPanel, NeverCoversTheAircraftAtAnyWindowSize) {
         game->assist = true;
         game->objectives = make_objectives(*script.target);
         int drawn = 0;
-        fly_script({game.get()}, script, [](long frame) { return frame % 100 == 0; }, [&](long frame) {
-            const SDL_Rect box = game->hud.overlay_text.assist_box;
-            if (game->plane->crashed || !game->run) return;
-            ASSERT_GT(box.w, 0) << "frame " << frame;
-            drawn += 1;
-            // The turned aircraft stays within its reach about the pivot.
-            const Pivot p = wheel_pivot(game->view, *game->plane);
-            const double reach = aircraft_reach(game->view, *game->plane, game->plane_pictures);
-            ASSERT_GT(box.x, p.x + reach) << "frame " << frame;
-            ASSERT_LE(box.x + box.w, w);
-            ASSERT_LE(box.y + box.h, h);
-            ASSERT_GE(box.y, OBJECTIVES_BOTTOM);
-        });
+        fly_script(
+            {game.get()}, script, [](long frame) { return frame % 100 == 0; },
+            [&](long frame) {
+                const SDL_Rect box = game->hud.overlay_text.assist_box;
+                if (game->plane->crashed || !game->run) return;
+                ASSERT_GT(box.w, 0) << "frame " << frame;
+                drawn += 1;
+                // The turned aircraft stays within its reach about the pivot.
+                const Pivot p = wheel_pivot(game->view, *game->plane);
+                const double reach = aircraft_reach(game->view, *game->plane, game->plane_pictures);
+                ASSERT_GT(box.x, p.x + reach) << "frame " << frame;
+                ASSERT_LE(box.x + box.w, w);
+                ASSERT_LE(box.y + box.h, h);
+                ASSERT_GE(box.y, OBJECTIVES_BOTTOM);
+            });
         EXPECT_GT(drawn, 150);
     }
 }
@@ -135,8 +137,8 @@ TEST(AssistPanel, TextContrastOnTheBackdrop) {
     for (const Color text : {white, ASSIST_AMBER, ASSIST_RED}) {
         const double ratio = (luminance({text.r, text.g, text.b}) + 0.05) / (luminance(backdrop) + 0.05);
         EXPECT_GE(ratio, 4.5) << int(text.r) << "," << int(text.g) << "," << int(text.b);
-        std::printf("contrast of (%d, %d, %d) on (%d, %d, %d): %.2f:1\n", text.r, text.g, text.b, backdrop.r, backdrop.g,
-                    backdrop.b, ratio);
+        std::printf("contrast of (%d, %d, %d) on (%d, %d, %d): %.2f:1\n", text.r, text.g, text.b, backdrop.r,
+                    backdrop.g, backdrop.b, ratio);
     }
 }
 

@@ -66,7 +66,8 @@ TEST(ChallengeStart, FirstFrameIsThatOfAFlightFlownThere) {
         const FrameCopy b = copy_frame(*flown);
         long differ = 0;
         for (std::size_t i = 0; i < a.pixels.size(); ++i)
-            differ += a.pixels[i].r != b.pixels[i].r || a.pixels[i].g != b.pixels[i].g || a.pixels[i].b != b.pixels[i].b;
+            differ +=
+                a.pixels[i].r != b.pixels[i].r || a.pixels[i].g != b.pixels[i].g || a.pixels[i].b != b.pixels[i].b;
         EXPECT_EQ(differ, 0);
         if (differ) {
             save_frame_png(*started, std::string("/tmp/challenge-") + name + "-started.png");

@@ -27,9 +27,12 @@ HeldKeys climb_keys(long frame) {
         HeldKeys keys;
     };
     static const std::vector<Leg> legs = {
-        {170, held(true, true, false, false, false)}, {310, held(false, true, false, false, false)},
-        {1210, {}},                                   {1380, held(false, false, true, false, false)},
-        {1780, {}},                                   {1781, held(false, false, false, true, false)},
+        {170, held(true, true, false, false, false)},
+        {310, held(false, true, false, false, false)},
+        {1210, {}},
+        {1380, held(false, false, true, false, false)},
+        {1780, {}},
+        {1781, held(false, false, false, true, false)},
         {2091, held(false, false, false, false, true)},
     };
     for (const Leg& leg : legs)
@@ -38,8 +41,7 @@ HeldKeys climb_keys(long frame) {
 }
 
 double right_edge(const Game& game, const Cloud& c) {
-    return static_cast<double>(c.position) +
-           static_cast<double>(cloud_picture(game, c)->w) * game.view.pixel_to_length;
+    return static_cast<double>(c.position) + static_cast<double>(cloud_picture(game, c)->w) * game.view.pixel_to_length;
 }
 
 bool same_cloud(const Cloud& a, const Cloud& b) {
@@ -56,9 +58,11 @@ Placed placed(const Game& game, const Cloud& c) {
     const Sprite& picture = *cloud_picture(game, c);
     const View& v = game.view;
     const double col = (static_cast<double>(c.position) - v.position_range_screen.first) / v.pixel_to_length;
-    const double bottom = game.H - (static_cast<double>(c.altitude) - v.altitude_range_screen.first) / v.pixel_to_height;
-    return {&picture, {static_cast<int>(std::lround(col)), static_cast<int>(std::lround(bottom)) - picture.h, picture.w,
-                       picture.h}};
+    const double bottom =
+        game.H - (static_cast<double>(c.altitude) - v.altitude_range_screen.first) / v.pixel_to_height;
+    return {
+        &picture,
+        {static_cast<int>(std::lround(col)), static_cast<int>(std::lround(bottom)) - picture.h, picture.w, picture.h}};
 }
 
 // How many of the cloud picture's opaque pixels the frame shows at the

@@ -22,9 +22,9 @@ SpriteHandle picture(int w, int h, const std::function<Pixel(int x, int y)>& at)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const Pixel p = at(x, y);
-            static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = SDL_MapRGBA(
-                s->format, static_cast<Uint8>(p.r), static_cast<Uint8>(p.g), static_cast<Uint8>(p.b),
-                static_cast<Uint8>(p.a));
+            static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+                SDL_MapRGBA(s->format, static_cast<Uint8>(p.r), static_cast<Uint8>(p.g), static_cast<Uint8>(p.b),
+                            static_cast<Uint8>(p.a));
         }
     return std::make_shared<const Sprite>(s);
 }
@@ -40,8 +40,7 @@ Pixel pixel(const Sprite& image, int x, int y) {
 double coverage(double cx, double cy, double radius, int x, int y) {
     int inside = 0;
     for (int j = 0; j < 16; ++j)
-        for (int i = 0; i < 16; ++i)
-            inside += std::hypot(x + (i + 0.5) / 16 - cx, y + (j + 0.5) / 16 - cy) <= radius;
+        for (int i = 0; i < 16; ++i) inside += std::hypot(x + (i + 0.5) / 16 - cx, y + (j + 0.5) / 16 - cy) <= radius;
     return inside / 256.0;
 }
 

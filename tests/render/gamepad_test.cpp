@@ -175,7 +175,7 @@ TEST_F(Gamepad, FliesATakeOffAsTheKeysDo) {
     // Full thrust and flaps out to 20 degrees, roll, rotate to 7.48 degrees,
     // lift off, pull up into the climb, gear up.
     const Stage stages[] = {
-        {250, true, true, false, false}, {850, true, false, false, false}, {187, true, false, true, false},
+        {250, true, true, false, false},  {850, true, false, false, false}, {187, true, false, true, false},
         {250, true, false, false, false}, {300, true, false, true, false},  {16, true, false, false, true},
         {300, true, false, false, false},
     };

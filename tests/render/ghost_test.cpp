@@ -116,8 +116,8 @@ TEST(Ghost, ADelayedFlightSitsWhereItsPositionPutsIt) {
     // The delayed flight's last frame by this time ended at 1000 + 17 k ms <= 17 FRAME ms.
     const auto track = ghost_track(script);
     const long behind = FRAME - (1000 + 16) / 17;
-    const double expected = (track[static_cast<std::size_t>(behind - 1)].position - game->plane->position) /
-                            game->view.pixel_to_length;
+    const double expected =
+        (track[static_cast<std::size_t>(behind - 1)].position - game->plane->position) / game->view.pixel_to_length;
     EXPECT_LT(expected, -100) << "the delayed flight is well behind";
     const GhostPoint* at = ghost_at(game->ghost, game->flown_ms);
     ASSERT_NE(at, nullptr);

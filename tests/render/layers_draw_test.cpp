@@ -61,14 +61,15 @@ std::string differences(const BothWays& both, int w) {
     for (std::size_t i = 0; i < both.plain.size(); ++i)
         if (both.plain[i] != both.fast[i] && count++ == 0) first = i;
     if (count == 0) return "";
-    return std::to_string(count) + " pixels differ, the first at (" + std::to_string(first % static_cast<std::size_t>(w)) +
-           ", " + std::to_string(first / static_cast<std::size_t>(w)) + ")";
+    return std::to_string(count) + " pixels differ, the first at (" +
+           std::to_string(first % static_cast<std::size_t>(w)) + ", " +
+           std::to_string(first / static_cast<std::size_t>(w)) + ")";
 }
 
 // Some sky and some scenery, so the comparison looked at rows that show.
 void expect_rows_in_view(const BothWays& both, const Canvas& canvas, bool expected) {
-    const Uint32 sky = SDL_MapRGB(canvas.frame->format, background_sky_color.r, background_sky_color.g,
-                                  background_sky_color.b);
+    const Uint32 sky =
+        SDL_MapRGB(canvas.frame->format, background_sky_color.r, background_sky_color.g, background_sky_color.b);
     long scenery = 0;
     for (std::uint32_t p : both.plain) scenery += p != sky;
     EXPECT_EQ(scenery > 0, expected);
@@ -89,8 +90,8 @@ void set_view_bottom(Game& game, double bottom) {
 
 struct Case {
     const char* name;
-    int w, h;         // window size, after a resize when not 960 x 720
-    double bottom;    // m, the view's bottom edge
+    int w, h;                                            // window size, after a resize when not 960 x 720
+    double bottom;                                       // m, the view's bottom edge
     std::function<double(std::size_t)> landscape_start;  // px, tile 0 of row i
     std::function<double(std::size_t)> city_start;
     bool rows_show;
@@ -196,8 +197,7 @@ SpriteHandle with_translucent_pixels(const Sprite& picture, bool hole) {
     for (int y = 0; y < s->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
-            if (y < s->h / 2 && (x + y) % 7 == 0 && (row[x] >> 24) != 0)
-                row[x] = (row[x] & 0x00ffffffu) | 0x80000000u;
+            if (y < s->h / 2 && (x + y) % 7 == 0 && (row[x] >> 24) != 0) row[x] = (row[x] & 0x00ffffffu) | 0x80000000u;
             if (hole && y > s->h - 20 && x > 100 && x < 110) row[x] = 0;
         }
     }
@@ -209,7 +209,8 @@ TEST(RowsDrawing, SamePixelsForPicturesWithTranslucentPixels) {
     for (bool hole : {false, true}) {
         SCOPED_TRACE(hole ? "with a hole at the bottom" : "opaque at the bottom");
         auto game = start_headless_game();
-        const RowPicture landscape = prepare_row_picture(with_translucent_pixels(*game->landscape_picture.picture, hole));
+        const RowPicture landscape =
+            prepare_row_picture(with_translucent_pixels(*game->landscape_picture.picture, hole));
         const RowPicture city = prepare_row_picture(with_translucent_pixels(*game->city_picture.picture, hole));
         EXPECT_EQ(landscape.runs, nullptr);
         if (hole)
@@ -250,7 +251,7 @@ TEST(RowsDrawing, WhatAPictureHoldsIsFoundOnce) {
         {{"....", "#..#", "....", "####", "##.#"}, 1, 5, 5, true},  // a hole in the bottom line
         {{"....", "....", "...."}, 0, 0, 3, true},                  // nothing to draw
         {{"####", "####"}, 0, 2, 0, true},
-        {{"..+.", "####", "####", "...."}, 0, 3, 4, false},         // transparent bottom line
+        {{"..+.", "####", "####", "...."}, 0, 3, 4, false},  // transparent bottom line
     };
     for (const Expected& e : pictures) {
         SCOPED_TRACE(e.marks[0] + "/" + e.marks[1]);

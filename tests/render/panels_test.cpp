@@ -18,9 +18,7 @@ constexpr Rgb GREY{92, 94, 93};
 constexpr int PANEL_HEIGHT = 355;  // 30 + 25 per line for 13 lines
 constexpr int BELOW_TEXT = 350;    // a row of the panel under its last line
 
-void resize(Game& game, int w, int h) {
-    run_frame(game, 17, {}, {{WindowEvent::Kind::resize, w, h}});
-}
+void resize(Game& game, int w, int h) { run_frame(game, 17, {}, {{WindowEvent::Kind::resize, w, h}}); }
 
 // The widest lines at rest at the start, and far along and high up.
 constexpr const char* WIDEST_AT_START = "Spoilers: Retracted";
@@ -73,18 +71,17 @@ TEST_P(IndicatorsPanel, TranslucentGreyAsWideAsTheWidestLinePlusTwoHundredthsOfT
     EXPECT_GT(shown_near(*game, "brakes: off", 0.01 * game->W, 15 + 25 * 12), 0.98);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, IndicatorsPanel,
-    ::testing::Values(PanelCase{"at_start", 960, [](Game&) {}, WIDEST_AT_START},
-                      PanelCase{"wider_window", 1400, [](Game&) {}, WIDEST_AT_START},
-                      // Far along and high up the position line is the widest.
-                      PanelCase{"long_position_line", 960,
-                                [](Game& g) {
-                                    g.plane->position = 1234567;
-                                    g.plane->altitude = 3000;
-                                },
-                                WIDEST_FAR_ALONG}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, IndicatorsPanel,
+                         ::testing::Values(PanelCase{"at_start", 960, [](Game&) {}, WIDEST_AT_START},
+                                           PanelCase{"wider_window", 1400, [](Game&) {}, WIDEST_AT_START},
+                                           // Far along and high up the position line is the widest.
+                                           PanelCase{"long_position_line", 960,
+                                                     [](Game& g) {
+                                                         g.plane->position = 1234567;
+                                                         g.plane->altitude = 3000;
+                                                     },
+                                                     WIDEST_FAR_ALONG}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(IndicatorsPanel, WidensWithItsWidestLine) {
     auto game = start_headless_game(960, 1600);
@@ -98,7 +95,8 @@ TEST(IndicatorsPanel, WidensWithItsWidestLine) {
     game->plane->position = 1234567;
     game->plane->altitude = 3000;
     fly(*game, 1);
-    const int grown = text_width(game->hud.fonts.panel, WIDEST_FAR_ALONG) - text_width(game->hud.fonts.panel, WIDEST_AT_START);
+    const int grown =
+        text_width(game->hud.fonts.panel, WIDEST_FAR_ALONG) - text_width(game->hud.fonts.panel, WIDEST_AT_START);
     ASSERT_GT(grown, 10);
     EXPECT_NEAR(edge_now() - before, grown, 1);
 }

@@ -32,8 +32,8 @@ int row_top(const Game& game, const RowPicture& picture, double altitude) {
 // lowest opaque line, above the city rows' highest pixel and the terminal.
 Lines front_row_only(const Game& game) {
     const std::size_t front = game.landscape.altitude.size() - 1;
-    const int opaque = row_top(game, game.landscape_picture, game.landscape.altitude[front]) +
-                       game.landscape_picture.opaque_from;
+    const int opaque =
+        row_top(game, game.landscape_picture, game.landscape.altitude[front]) + game.landscape_picture.opaque_from;
     int city = game.canvas.frame->h;
     for (double altitude : game.city.altitude)
         city = std::min(city, row_top(game, game.city_picture, altitude) + game.city_picture.first_row);

@@ -13,8 +13,7 @@
 
 std::unique_ptr<Game> start_headless_game(int w, int h, std::uint64_t seed, int draw_threads) {
     const char* other = std::getenv("FLIGHTSIM_TEST_ASSETS");
-    std::filesystem::current_path(other && *other ? std::string(other)
-                                                  : std::string(FLIGHTSIM_SOURCE_DIR) + "/assets");
+    std::filesystem::current_path(other && *other ? std::string(other) : std::string(FLIGHTSIM_SOURCE_DIR) + "/assets");
     StartOptions options;
     options.W = w;
     options.H = h;
@@ -47,8 +46,7 @@ Rgb pixel_at(const Game& game, int x, int y) {
 }
 
 bool near(Rgb a, Rgb b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
 Rgb blend(Rgb over, Rgb under, int alpha) {
@@ -89,8 +87,7 @@ double text_shown_at(const Game& game, TTF_Font* font, const std::string& text, 
             ++opaque;
             const int fx = x + col;
             const int fy = y + row;
-            if (fx >= 0 && fy >= 0 && fx < frame->w && fy < frame->h && near(pixel_at(game, fx, fy), WHITE))
-                ++whites;
+            if (fx >= 0 && fy >= 0 && fx < frame->w && fy < frame->h && near(pixel_at(game, fx, fy), WHITE)) ++whites;
         }
     SDL_FreeSurface(argb);
     return opaque == 0 ? 0 : static_cast<double>(whites) / static_cast<double>(opaque);

@@ -26,9 +26,9 @@ TEST(ResizedLoad, SamePixelsAsLoadingWholeThenResizing) {
         double factor;
     };
     // The two row pictures at their sizes, and other sizes of every kind.
-    for (const Case& c : {Case{"pixel_parallax_15.png", 0.25}, Case{"pixel_parallax_4.png", 0.2},
-                          Case{"pixel_parallax_15.png", 0.37}, Case{"airport.png", 1.0 / 9}, Case{"cloud1.png", 3},
-                          Case{"crash.png", 0.5}}) {
+    for (const Case& c :
+         {Case{"pixel_parallax_15.png", 0.25}, Case{"pixel_parallax_4.png", 0.2}, Case{"pixel_parallax_15.png", 0.37},
+          Case{"airport.png", 1.0 / 9}, Case{"cloud1.png", 3}, Case{"crash.png", 0.5}}) {
         SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.factor));
         const std::string path = std::string(FLIGHTSIM_SOURCE_DIR) + "/assets/" + c.file;
         const SpriteHandle whole = load_image(path);

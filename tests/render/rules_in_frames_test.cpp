@@ -22,9 +22,9 @@
 namespace {
 
 const std::array<std::string, 13> FIRST_FRAME_LINES = {
-    "Thrust: 0 %",         "Flaps: 0\u00b0",       "Pitch: 0.0\u00b0",  "H.Speed: 0.0 m/s",   "V.Speed: 0.0 v/s",
-    "climb/sec: 0.0\u00b0", "Altitude: 0.0 m",      "Position: 0.0 m",   "Fuel: 11608 kg",     "Spoilers: Retracted",
-    "Gear: Down",          "Next runway: 8000 m", "brakes: off",
+    "Thrust: 0 %",          "Flaps: 0\u00b0",      "Pitch: 0.0\u00b0", "H.Speed: 0.0 m/s", "V.Speed: 0.0 v/s",
+    "climb/sec: 0.0\u00b0", "Altitude: 0.0 m",     "Position: 0.0 m",  "Fuel: 11608 kg",   "Spoilers: Retracted",
+    "Gear: Down",           "Next runway: 8000 m", "brakes: off",
 };
 
 // Best match of a line of text within a pixel of (x, y).
@@ -48,7 +48,9 @@ TEST(IndicatorLines, FirstFrameShowsTheStartValuesInOrder) {
     int widest = 0;
     for (std::size_t n = 0; n < 13; ++n) {
         EXPECT_EQ(lines[n], FIRST_FRAME_LINES[n]) << "line " << n;
-        EXPECT_GT(shown_near(*game, game->hud.fonts.panel, FIRST_FRAME_LINES[n], 9.6, 15 + 25.0 * static_cast<double>(n)), 0.98)
+        EXPECT_GT(
+            shown_near(*game, game->hud.fonts.panel, FIRST_FRAME_LINES[n], 9.6, 15 + 25.0 * static_cast<double>(n)),
+            0.98)
             << FIRST_FRAME_LINES[n];
         widest = std::max(widest, text_width(game->hud.fonts.panel, FIRST_FRAME_LINES[n]));
     }
@@ -172,8 +174,8 @@ TEST(CityRowsInTheFrame, WrapOnlyInsideTheZoneItsFarEndInMetres) {
         bool wraps;
     };
     const Case cases[] = {
-        {0, -0.5, true}, {0, 0.5, false}, {40000, -0.5, true}, {40000, 0.5, false},
-        {120000, -0.5, true}, {120000, 0.5, false},
+        {0, -0.5, true},     {0, 0.5, false},      {40000, -0.5, true},
+        {40000, 0.5, false}, {120000, -0.5, true}, {120000, 0.5, false},
     };
     for (const auto& c : cases) {
         auto game = start_headless_game();
@@ -230,7 +232,8 @@ TEST(EndScreens, TitleMessageAndBoxes) {
         for (int n = 0; n < 3; ++n) {
             int whites = 0;
             for (int y = 45 + 20 * n; y < 60 + 20 * n; ++y)
-                for (int x = 960 - widest - 80; x < 960 - widest - 65; ++x) whites += near(pixel_at(*game, x, y), WHITE);
+                for (int x = 960 - widest - 80; x < 960 - widest - 65; ++x)
+                    whites += near(pixel_at(*game, x, y), WHITE);
             EXPECT_EQ(whites, 15 * 15) << "box " << n;
         }
     }

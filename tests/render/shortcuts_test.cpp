@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "hud/panels.h"
 #include "game/startup.h"
+#include "hud/panels.h"
 #include "hud/text.h"
 #include "render/alpha_runs.h"
 #include "render/canvas.h"
@@ -112,8 +112,8 @@ TEST(Shortcuts, PictureDrawnFromItsRunsIsSdlsBlit) {
         Band band;
     };
     const Case cases[] = {
-        {40, 5, 5, {}},      {40, -13, -7, {}},  {40, 50, 40, {}},       {40, -39, 69, {}},
-        {25, 10, 3, {}},     {40, 20, 0, {8, 17}}, {40, 20, 0, {-5, 3}}, {40, 0, 0, {60, 99}},
+        {40, 5, 5, {}},  {40, -13, -7, {}},    {40, 50, 40, {}},     {40, -39, 69, {}},
+        {25, 10, 3, {}}, {40, 20, 0, {8, 17}}, {40, 20, 0, {-5, 3}}, {40, 0, 0, {60, 99}},
     };
     Canvas ours;
     Canvas sdl;

@@ -42,8 +42,8 @@ double rms(const FlightSound& sound, long first, long count) {
 }
 
 struct Transient {
-    long onset;        // sample
-    double strength;   // added loudness over what came before
+    long onset;       // sample
+    double strength;  // added loudness over what came before
 };
 
 // The first 5 ms window near the touchdown frame that is twice as loud as

@@ -15,8 +15,10 @@ TEST(FrameQueue, FramesPushedOnOneThreadArriveWholeAndInOrderOnAnother) {
             SoundFrame f;
             f.spool = static_cast<float>(n);
             f.touchdown = static_cast<float>(n) * 2;
-            if (queue.push(f)) ++n;
-            else std::this_thread::yield();
+            if (queue.push(f))
+                ++n;
+            else
+                std::this_thread::yield();
         }
     });
     int next = 0;

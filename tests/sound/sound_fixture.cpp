@@ -11,10 +11,10 @@
 #include <stdexcept>
 
 #include "game/asset_dir.h"
-#include "script/flight_script.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/startup.h"
+#include "script/flight_script.h"
 #include "sound/sound_track.h"
 
 std::string source_path(const std::string& relative) { return std::string(FLIGHTSIM_SOURCE_DIR) + "/" + relative; }

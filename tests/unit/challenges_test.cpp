@@ -5,8 +5,8 @@
 
 #include "flight/plane.h"
 #include "game/challenges.h"
-#include "script/flight_script.h"
 #include "game/options.h"
+#include "script/flight_script.h"
 #include "world/world.h"
 
 namespace {

@@ -77,7 +77,8 @@ TEST(CloudField, FindsTheCloudsBetweenTwoPlacesOldestFirst) {
         clouds_between(field, r[0], r[1], found, scratch);
         std::vector<Cloud> expected;
         for (const Cloud& c : all)
-            if (static_cast<double>(c.position) >= r[0] && static_cast<double>(c.position) <= r[1]) expected.push_back(c);
+            if (static_cast<double>(c.position) >= r[0] && static_cast<double>(c.position) <= r[1])
+                expected.push_back(c);
         ASSERT_EQ(found.size(), expected.size()) << r[0] << " to " << r[1];
         for (std::size_t n = 0; n < expected.size(); ++n)
             EXPECT_TRUE(same(found[n]->cloud, expected[n])) << r[0] << " to " << r[1] << ", cloud " << n;

@@ -11,8 +11,7 @@
 struct Random;
 
 // Spawns by the game's own rule, through a fresh field, onto the list's end.
-inline void spawn_clouds(std::vector<Cloud>& clouds, Random& random, long frame, double view_right,
-                         double view_top) {
+inline void spawn_clouds(std::vector<Cloud>& clouds, Random& random, long frame, double view_right, double view_top) {
     CloudField fresh;
     spawn_clouds(fresh, random, frame, view_right, view_top);
     const std::vector<Cloud> made = fresh.in_order();
@@ -21,11 +20,10 @@ inline void spawn_clouds(std::vector<Cloud>& clouds, Random& random, long frame,
 
 // Drops the clouds whose right edge is at or left of the view's left edge,
 // going through every one of them.
-inline void discard_clouds(std::vector<Cloud>& clouds, double view_left, int cloud_width,
-                           double pixel_to_length) {
+inline void discard_clouds(std::vector<Cloud>& clouds, double view_left, int cloud_width, double pixel_to_length) {
     std::erase_if(clouds, [&](const Cloud& c) {
-        const double right = static_cast<double>(c.position) +
-                             static_cast<double>(c.stretch_w * cloud_width) * pixel_to_length;
+        const double right =
+            static_cast<double>(c.position) + static_cast<double>(c.stretch_w * cloud_width) * pixel_to_length;
         return right <= view_left;
     });
 }

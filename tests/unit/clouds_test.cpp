@@ -166,11 +166,7 @@ TEST(CloudDiscarding, RemovedOnceTheViewHasPassedTheRightEdge) {
         std::vector<std::int64_t> kept;  // by position, in order
     };
     const Case cases[] = {
-        {999.99, {1000, 900, 1100}},
-        {1000, {1000, 1100}},
-        {1049.99, {1000, 1100}},
-        {1050, {1100}},
-        {1125, {}},
+        {999.99, {1000, 900, 1100}}, {1000, {1000, 1100}}, {1049.99, {1000, 1100}}, {1050, {1100}}, {1125, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.view_left);

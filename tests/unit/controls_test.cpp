@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "flight/plane.h"
 #include "flight/controls.h"
+#include "flight/plane.h"
 
 namespace {
 

@@ -57,8 +57,10 @@ HeldKeys keys(const std::string& names) {
     for (std::string word; words >> word;) {
         const auto key = std::find_if(FLYING_KEYS.begin(), FLYING_KEYS.end(),
                                       [&word](const FlyingKey& f) { return word == f.name; });
-        if (key == FLYING_KEYS.end()) ADD_FAILURE() << "no key " << word;
-        else k.*key->held = true;
+        if (key == FLYING_KEYS.end())
+            ADD_FAILURE() << "no key " << word;
+        else
+            k.*key->held = true;
     }
     return k;
 }
@@ -169,8 +171,7 @@ TEST(FlightRecorder, AFlightReadsBackFrameForFrame) {
     // Merged: one frame line per change of frame time or keys, none more.
     std::size_t changes = 1;
     for (std::size_t i = 1; i < flown.size(); ++i)
-        if (flown[i].dt_ms != flown[i - 1].dt_ms || flown[i].keys != flown[i - 1].keys ||
-            !flown[i].resizes.empty())
+        if (flown[i].dt_ms != flown[i - 1].dt_ms || flown[i].keys != flown[i - 1].keys || !flown[i].resizes.empty())
             ++changes;
     const std::string text = read_file(path);
     std::size_t frame_lines = 0;
@@ -435,7 +436,9 @@ TEST(FlightRecorder, OnlyLeftoversOfThisRecordingWhoseGameIsGoneAreKept) {
     // Cut in the middle of its last line, as a killed game can leave it.
     write_file(dir.path / ("x.flight." + dead + ".tmp"), ours + frames + "12 ri");
     // A leftover of an earlier version, which did not name its recording.
-    write_file(dir.path / ("x.flight." + older_dead + ".tmp"), "# A flight recorded by flightsim 1.0.0; flightsim --play or flightsim-replay flies it again.\n" + frames);
+    write_file(
+        dir.path / ("x.flight." + older_dead + ".tmp"),
+        "# A flight recorded by flightsim 1.0.0; flightsim --play or flightsim-replay flies it again.\n" + frames);
     write_file(dir.path / "x.recovered-1.flight", "mine\n");  // never replaced
     // Left alone: a live writer, another recording's, not a recording, not the naming.
     write_file(dir.path / ("x.flight." + alive + ".tmp"), ours + frames);

@@ -22,8 +22,15 @@ std::string runs_of(const FlightScript& script) {
     for (const FrameRun& run : script.runs) {
         const HeldKeys& k = run.keys;
         std::string keys;
-        for (const auto& [held, letter] : {std::pair{k.up, 'u'}, {k.down, 'd'}, {k.left, 'l'}, {k.right, 'r'},
-                                           {k.w, 'w'}, {k.s, 's'}, {k.d, 'b'}, {k.q, 'q'}, {k.a, 'a'}})
+        for (const auto& [held, letter] : {std::pair{k.up, 'u'},
+                                           {k.down, 'd'},
+                                           {k.left, 'l'},
+                                           {k.right, 'r'},
+                                           {k.w, 'w'},
+                                           {k.s, 's'},
+                                           {k.d, 'b'},
+                                           {k.q, 'q'},
+                                           {k.a, 'a'}})
             if (held) keys += letter;
         if (!text.empty()) text += " ";
         text += std::to_string(run.frames) + "/" + std::to_string(run.dt_ms) + "/" + (keys.empty() ? "-" : keys);
@@ -39,14 +46,14 @@ TEST(FlightScript, FrameLinesBecomeRunsWithIdenticalNeighboursMerged) {
         {"", ""},
         {"# nothing but a comment\n\n   \t\n", ""},
         {"5 -\n", "5/17/-"},
-        {"1 -\n1 -\n1 -", "3/17/-"},                             // no newline at the end
-        {"2 up q\n3 Q UP\n", "5/17/uq"},                         // same keys, any order and case
+        {"1 -\n1 -\n1 -", "3/17/-"},      // no newline at the end
+        {"2 up q\n3 Q UP\n", "5/17/uq"},  // same keys, any order and case
         {"2 up\n3 up down\n", "2/17/u 3/17/ud"},
-        {"2 up\ndt 17\n3 up\n", "5/17/u"},                       // same frame time: merged
+        {"2 up\ndt 17\n3 up\n", "5/17/u"},  // same frame time: merged
         {"2 up\ndt 16\n3 up\ndt 17\n1 up\n", "2/17/u 3/16/u 1/17/u"},
         {"dt 1\n1 left right w s d q a\n", "1/1/lrwsbqa"},
-        {"4 - # a comment\r\n4\t-\r\n", "8/17/-"},                // CRLF and tabs
-        {"10000000 -\n10000000 -\n", "20000000/17/-"},           // a run beyond one line's limit
+        {"4 - # a comment\r\n4\t-\r\n", "8/17/-"},      // CRLF and tabs
+        {"10000000 -\n10000000 -\n", "20000000/17/-"},  // a run beyond one line's limit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -149,7 +156,8 @@ TEST(FlightScript, LinesAcrossTheInputsBlocks) {
     std::int64_t frames = 0;
     const int lines = 40000;  // about 1.2 MB
     for (int i = 0; i < lines; ++i) {
-        text += std::to_string(i % 7 + 1) + (i % 2 ? " up" : " -") + " #" + std::string(static_cast<std::size_t>(i % 50), 'x') + "\n";
+        text += std::to_string(i % 7 + 1) + (i % 2 ? " up" : " -") + " #" +
+                std::string(static_cast<std::size_t>(i % 50), 'x') + "\n";
         frames += i % 7 + 1;
     }
     const FlightScript script = parse(text);
@@ -195,8 +203,12 @@ TEST(FlightScript, MessagesShowScriptTextEscapedAndShort) {
         {std::string("1 up\0down\n", 10), "1: unknown key \"up\\x00down\""},
         {"1 \xff\xfe\n", "1: unknown key \"\\xff\\xfe\""},
         {"1 h\xc3\xa9\n", "1: unknown key \"h\xc3\xa9\""},  // a printable character stays as it is
-        {"1 -\n\xEF\xBB\xBF" "1 -\n", "2: unknown statement \"\\u{FEFF}1\""},  // a byte order mark after the start
-        {"1 \xe2\x80\xae" "abc\n", "1: unknown key \"\\u{202E}abc\""},     // a direction override
+        {"1 -\n\xEF\xBB\xBF"
+         "1 -\n",
+         "2: unknown statement \"\\u{FEFF}1\""},  // a byte order mark after the start
+        {"1 \xe2\x80\xae"
+         "abc\n",
+         "1: unknown key \"\\u{202E}abc\""},  // a direction override
         {"1 " + std::string(1000000, 'x') + "\n", "1: line too long (over 4096 bytes)"},
         {"1 " + std::string(4000, 'x') + "\n", "1: unknown key \"" + std::string(40, 'x') + "...\""},
     };
@@ -205,7 +217,9 @@ TEST(FlightScript, MessagesShowScriptTextEscapedAndShort) {
         EXPECT_EQ(error_of(c.script), c.message);
     }
     // A byte order mark at the very start is skipped.
-    EXPECT_EQ(runs_of(parse("\xEF\xBB\xBF" "5 up\n")), "5/17/u");
+    EXPECT_EQ(runs_of(parse("\xEF\xBB\xBF"
+                            "5 up\n")),
+              "5/17/u");
 }
 
 TEST(Printable, EscapesWhatATerminalWouldActOnAndCutsLongText) {
@@ -218,14 +232,16 @@ TEST(Printable, EscapesWhatATerminalWouldActOnAndCutsLongText) {
         {"tab\there\nnew\r", 40, "tab\\x09here\\x0anew\\x0d"},
         {"del\x7f", 40, "del\\x7f"},
         {"caf\xc3\xa9 \xe2\x82\xac", 40, "caf\xc3\xa9 \xe2\x82\xac"},
-        {"\xc2\x85" "c1", 40, "\\u{0085}c1"},          // a C1 control, well formed
-        {"\xc0\xaf", 40, "\\xc0\\xaf"},                 // overlong
-        {"\xed\xa0\x80", 40, "\\xed\\xa0\\x80"},        // a surrogate
-        {"\xe2\x82", 40, "\\xe2\\x82"},                 // cut short
+        {"\xc2\x85"
+         "c1",
+         40, "\\u{0085}c1"},                      // a C1 control, well formed
+        {"\xc0\xaf", 40, "\\xc0\\xaf"},           // overlong
+        {"\xed\xa0\x80", 40, "\\xed\\xa0\\x80"},  // a surrogate
+        {"\xe2\x82", 40, "\\xe2\\x82"},           // cut short
         {"abcdefghij", 10, "abcdefghij"},
         {"abcdefghijk", 10, "abcdefghij..."},
-        {"abcdefghi\xc3\xa9", 10, "abcdefghi..."},      // never halfway into a character
-        {"abcdefgh\x01", 10, "abcdefgh..."},            // nor into an escape
+        {"abcdefghi\xc3\xa9", 10, "abcdefghi..."},  // never halfway into a character
+        {"abcdefgh\x01", 10, "abcdefgh..."},        // nor into an escape
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);

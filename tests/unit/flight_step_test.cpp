@@ -75,8 +75,7 @@ TEST(FlightStep, HardLandingThreshold) {
         bool crashes;
     };
     const Case cases[] = {
-        {11608, -6.19, false}, {11608, -6.20, true}, {11608, -1, false},
-        {0, -6.79, false},     {0, -6.80, true},
+        {11608, -6.19, false}, {11608, -6.20, true}, {11608, -1, false}, {0, -6.79, false}, {0, -6.80, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fuel);

@@ -17,10 +17,10 @@ TEST(GhostTrack, PointAtATimeSinceTheStart) {
     ASSERT_EQ(track.size(), 5u);
     EXPECT_EQ(track.back().time_ms, 70);
     const std::pair<std::int64_t, long> cases[] = {
-        {0, -1}, {9, -1},             // before the first frame ends: none yet
-        {10, 0}, {19, 0}, {30, 2},    // the last frame that ended by then
-        {69, 3}, {70, 4}, {90, 4},    // the last point holds for one more frame...
-        {91, -1}, {100000, -1},       // ...then the recording has ended
+        {0, -1},  {9, -1},                // before the first frame ends: none yet
+        {10, 0},  {19, 0},      {30, 2},  // the last frame that ended by then
+        {69, 3},  {70, 4},      {90, 4},  // the last point holds for one more frame...
+        {91, -1}, {100000, -1},           // ...then the recording has ended
     };
     for (const auto& [time, index] : cases) {
         SCOPED_TRACE(time);

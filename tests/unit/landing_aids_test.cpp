@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "flight/limits.h"
 #include "flight/plane.h"
 #include "game/end_cause.h"
+#include "game/retry_path.h"
 #include "hud/landing_aids.h"
 #include "script/number_format.h"
-#include "game/retry_path.h"
 
 namespace {
 
@@ -42,9 +42,9 @@ TEST(LandingAids, StallLineColoursOnBothSidesOfEachThreshold) {
         Warning warning;
     };
     const Case cases[] = {
-        {0, Warning::none},      {12.95, Warning::none}, {13.05, Warning::near}, {14.95, Warning::near},
-        {15.05, Warning::past},  {19, Warning::past},    {-12.95, Warning::none}, {-13.05, Warning::near},
-        {-15.05, Warning::past},
+        {0, Warning::none},      {12.95, Warning::none},  {13.05, Warning::near},
+        {14.95, Warning::near},  {15.05, Warning::past},  {19, Warning::past},
+        {-12.95, Warning::none}, {-13.05, Warning::near}, {-15.05, Warning::past},
     };
     for (const Case& c : cases) {
         Plane p(WINDOW_WIDTH);
@@ -72,12 +72,10 @@ TEST(LandingAids, GlideLightsByApproachAngle) {
         GlideLights lights;
     };
     const Case cases[] = {
-        {1.0, {red, red, red, red}},         {2.45, {red, red, red, red}},
-        {2.55, {white, red, red, red}},      {2.80, {white, red, red, red}},
-        {2.86, {white, white, red, red}},    {3.0, {white, white, red, red}},
-        {3.14, {white, white, red, red}},    {3.2, {white, white, white, red}},
-        {3.45, {white, white, white, red}},  {3.55, {white, white, white, white}},
-        {6.0, {white, white, white, white}},
+        {1.0, {red, red, red, red}},          {2.45, {red, red, red, red}},        {2.55, {white, red, red, red}},
+        {2.80, {white, red, red, red}},       {2.86, {white, white, red, red}},    {3.0, {white, white, red, red}},
+        {3.14, {white, white, red, red}},     {3.2, {white, white, white, red}},   {3.45, {white, white, white, red}},
+        {3.55, {white, white, white, white}}, {6.0, {white, white, white, white}},
     };
     for (const Case& c : cases) {
         const Plane p = on_approach(c.degrees);
@@ -211,14 +209,15 @@ TEST(EndCause, SaysTheRuleItsLimitAndTheMargin) {
         std::snprintf(text, sizeof text, "%.2f", crash_sink_rate(p));
         return std::string(text);
     }();
-    EXPECT_EQ(end_cause(p, GameEnd::crashed, 2),
-              "hard landing: sinking at 7.40 m/s on touchdown, the limit at this mass is " + limit + " m/s (" +
-                  [&] {
-                      char text[32];
-                      std::snprintf(text, sizeof text, "%.2f", 7.4 - crash_sink_rate(p));
-                      return std::string(text);
-                  }() +
-                  " m/s too fast)");
+    EXPECT_EQ(
+        end_cause(p, GameEnd::crashed, 2),
+        "hard landing: sinking at 7.40 m/s on touchdown, the limit at this mass is " + limit + " m/s (" +
+            [&] {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.2f", 7.4 - crash_sink_rate(p));
+                return std::string(text);
+            }() +
+            " m/s too fast)");
     Plane strike(WINDOW_WIDTH);
     strike.last_step.crashes[static_cast<std::size_t>(CrashRule::tail_strike)] = CrashCause{7.52, 7.5};
     EXPECT_EQ(end_cause(strike, GameEnd::crashed, 2),

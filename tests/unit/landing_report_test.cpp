@@ -62,12 +62,12 @@ TEST(LandingReport, ScoreFallsOffSmoothlyOutsideTheBands) {
         int score;
     } cases[] = {
         {{40500, 2.0, 5, 41500}, 100},
-        {{40500, 4.1, 5, 41500}, 80},   // sink: half way from 2 to the 6.2 m/s limit costs 20 of 40
-        {{40500, 0.0, 5, 41500}, 90},   // a touch with no sink keeps 30 of 40
-        {{40150, 1.5, 5, 41500}, 88},   // 150 m past the start: half of 25
-        {{41100, 1.5, 5, 41500}, 88},   // 1100 m: half way from 700 to 1500
-        {{40500, 1.5, 7.0, 41500}, 93}, // half a degree of margin: half of 15
-        {{40500, 1.5, 5, 43250}, 90},   // 250 m of runway left: half of 20
+        {{40500, 4.1, 5, 41500}, 80},    // sink: half way from 2 to the 6.2 m/s limit costs 20 of 40
+        {{40500, 0.0, 5, 41500}, 90},    // a touch with no sink keeps 30 of 40
+        {{40150, 1.5, 5, 41500}, 88},    // 150 m past the start: half of 25
+        {{41100, 1.5, 5, 41500}, 88},    // 1100 m: half way from 700 to 1500
+        {{40500, 1.5, 7.0, 41500}, 93},  // half a degree of margin: half of 15
+        {{40500, 1.5, 5, 43250}, 90},    // 250 m of runway left: half of 20
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.landing.touchdown_at + c.landing.sink + c.landing.pitch + c.landing.stop_at);

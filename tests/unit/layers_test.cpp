@@ -22,8 +22,7 @@ TEST(Layers, LandscapeRowsLayout) {
     const ParallaxRows rows = make_landscape_rows(400, 300, W);
     const std::vector<double> speeds = {0.1, 0.14, 0.25, 0.27, 0.3, 0.35, 0.4, 0.45,
                                         0.5, 0.55, 0.6,  0.65, 0.7, 0.75, 0.8, 0.85};
-    const std::vector<double> altitudes = {230, 168.75, 150, 97.5, 90, 50, 50, 30,
-                                           30,  30,     5,   23.75, 4.625, 0, 0, -2.5};
+    const std::vector<double> altitudes = {230, 168.75, 150, 97.5, 90, 50, 50, 30, 30, 30, 5, 23.75, 4.625, 0, 0, -2.5};
     EXPECT_EQ(rows.parallax_speed, speeds);
     EXPECT_EQ(rows.altitude, altitudes);
     ASSERT_EQ(rows.tiles_x.size(), 16u);
@@ -62,11 +61,11 @@ TEST(Layers, LandscapeScrollsByItsFactorAndWraps) {
     ParallaxRows rows = make_landscape_rows(400, 300, W);
     scroll_landscape(rows, 1600, 1);
     const std::vector<double> start = {0, 400, 800, 1200, 1600};
-    expect_tiles_near(rows.tiles_x[0], {-160, 240, 640, 1040, 1440});      // 0.1
-    expect_tiles_near(rows.tiles_x[7], {-720, -320, 80, 480, 880});        // 0.45
-    expect_tiles_near(rows.tiles_x[8], start);                             // 0.5: exactly at -800
-    expect_tiles_near(rows.tiles_x[9], start);                             // 0.55: 80 px past it
-    expect_tiles_near(rows.tiles_x[15], start);                            // 0.85
+    expect_tiles_near(rows.tiles_x[0], {-160, 240, 640, 1040, 1440});  // 0.1
+    expect_tiles_near(rows.tiles_x[7], {-720, -320, 80, 480, 880});    // 0.45
+    expect_tiles_near(rows.tiles_x[8], start);                         // 0.5: exactly at -800
+    expect_tiles_near(rows.tiles_x[9], start);                         // 0.55: 80 px past it
+    expect_tiles_near(rows.tiles_x[15], start);                        // 0.85
 }
 
 TEST(Layers, ScaleTurnsMetresIntoPixels) {
@@ -84,7 +83,8 @@ TEST(Layers, RowsStayInStepWhileScrolling) {
         for (const auto& tiles : rows.tiles_x) {
             ASSERT_GT(tiles[0], -800);
             ASSERT_LE(tiles[0], 0);
-            for (std::size_t m = 1; m < tiles.size(); ++m) ASSERT_NEAR(tiles[m], tiles[0] + 400.0 * static_cast<double>(m), 1e-6);
+            for (std::size_t m = 1; m < tiles.size(); ++m)
+                ASSERT_NEAR(tiles[m], tiles[0] + 400.0 * static_cast<double>(m), 1e-6);
         }
     }
 }

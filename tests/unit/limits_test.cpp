@@ -43,7 +43,7 @@ TEST(Limits, LiftOffSpeedIsWhereTheFlightStepLeavesTheGround) {
         bool spoilers;
     };
     const Case cases[] = {
-        {0, 1, 7.5, 11608, false}, {20, 1, 7.48, 11608, false}, {50, 0, 7.5, 2000, false},
+        {0, 1, 7.5, 11608, false},  {20, 1, 7.48, 11608, false}, {50, 0, 7.5, 2000, false},
         {10, 0.5, 4, 11608, false}, {20, 1, 7.5, 11608, true},
     };
     for (const auto& c : cases) {

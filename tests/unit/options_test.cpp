@@ -101,7 +101,8 @@ TEST(GameOptions, SoundLevelAndMute) {
             parse({"--volume", bad});
             ADD_FAILURE() << "accepted";
         } catch (const UsageError& error) {
-            EXPECT_EQ(std::string(error.what()), "--volume must be a whole number from 0 to 100: \"" + std::string(bad) + "\"");
+            EXPECT_EQ(std::string(error.what()),
+                      "--volume must be a whole number from 0 to 100: \"" + std::string(bad) + "\"");
         }
     }
     EXPECT_THROW(parse({"--volume", "5", "--volume", "6"}), UsageError);
@@ -111,8 +112,8 @@ TEST(GameOptions, SoundLevelAndMute) {
 TEST(GameOptions, HelpNamesEveryOptionAndTheFlyingKeys) {
     const std::string help = game_help();
     EXPECT_EQ(help.rfind(GAME_USAGE, 0), 0u);
-    for (const char* word : {"--record FILE", "--play FILE", "--seed N", "--help", "--version", "Up / Down", "Left / Right", "W ", "S ", "D ",
-                             "Q / A", "--mute", "--volume N", "M  ", "Exit status"})
+    for (const char* word : {"--record FILE", "--play FILE", "--seed N", "--help", "--version", "Up / Down",
+                             "Left / Right", "W ", "S ", "D ", "Q / A", "--mute", "--volume N", "M  ", "Exit status"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

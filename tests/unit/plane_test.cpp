@@ -80,7 +80,7 @@ TEST(Coefficients, BaseValuesByFlapAngle) {
         double lift_max;
     };
     const Case cases[] = {
-        {0, 0.094404, 0.973534},  {10, 0.096108, 1.3838905}, {20, 0.158676, 1.634162},
+        {0, 0.094404, 0.973534},   {10, 0.096108, 1.3838905}, {20, 0.158676, 1.634162},
         {30, 0.232572, 1.7652415}, {40, 0.26826, 1.818022},   {50, 0.216204, 1.8333965},
     };
     for (const auto& c : cases) {
@@ -154,8 +154,7 @@ TEST(Coefficients, LiftMachTermByHorizontalSpeed) {
         double added;
     };
     const Case cases[] = {
-        {0.5, 0},        {0.78, 0},        {0.80, 0.002},      {0.835, 0.0055},
-        {0.841875, 0},   {0.92, -0.0625},  {-0.80, 0},         {-0.95, 0},
+        {0.5, 0}, {0.78, 0}, {0.80, 0.002}, {0.835, 0.0055}, {0.841875, 0}, {0.92, -0.0625}, {-0.80, 0}, {-0.95, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mach);
@@ -254,10 +253,8 @@ TEST(Forces, WheelFrictionOnlyRollingForwardOnTheGroundWithGearDown) {
         double friction;
     };
     const Case cases[] = {
-        {"rolling forward", 10, 0, true, 13506.0156},
-        {"standing", 0, 0, true, 0},
-        {"rolling backwards", -10, 0, true, 0},
-        {"gear up", 10, 0, false, 0},
+        {"rolling forward", 10, 0, true, 13506.0156}, {"standing", 0, 0, true, 0},
+        {"rolling backwards", -10, 0, true, 0},       {"gear up", 10, 0, false, 0},
         {"in the air", 10, 0.001, true, 0},
     };
     for (const auto& c : cases) {

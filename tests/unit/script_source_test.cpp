@@ -71,7 +71,8 @@ std::string runs_of(const FlightScript& script) {
         text += std::to_string(run.frames) + "/" + std::to_string(run.dt_ms) + "/" + std::to_string(run.keys.up) +
                 std::to_string(run.keys.q);
         if (next < script.resizes.size() && script.resizes[next].run == r) {
-            text += "@" + std::to_string(script.resizes[next].size.w) + "x" + std::to_string(script.resizes[next].size.h);
+            text +=
+                "@" + std::to_string(script.resizes[next].size.w) + "x" + std::to_string(script.resizes[next].size.h);
             ++next;
         }
         text += " ";

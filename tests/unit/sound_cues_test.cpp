@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "flight/plane.h"
-#include "hud/assist.h"
 #include "game/sound_cues.h"
+#include "hud/assist.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 namespace gen {
 
 struct Vec2 {
-  double x = 0;
-  double y = 0;
+    double x = 0;
+    double y = 0;
 };
 
 using Polygon = std::vector<Vec2>;
@@ -24,11 +24,11 @@ double signed_distance(const Polygon& poly, Vec2 p);
 using Paint = std::function<Rgba(double x, double y)>;
 
 struct FillOptions {
-  double grow = 0.0;                // push the edge outwards by this much (outlines)
-  const Polygon* clip = nullptr;    // paint only inside this polygon as well
-  double max_y = 1e9;               // nothing is painted below this line
-  double stroke = 0.0;              // > 0: paint only a line this wide along the edge
-  int paint_samples = 3;            // the paint is averaged over n x n points per pixel
+    double grow = 0.0;              // push the edge outwards by this much (outlines)
+    const Polygon* clip = nullptr;  // paint only inside this polygon as well
+    double max_y = 1e9;             // nothing is painted below this line
+    double stroke = 0.0;            // > 0: paint only a line this wide along the edge
+    int paint_samples = 3;          // the paint is averaged over n x n points per pixel
 };
 
 void fill(Image& img, const Polygon& poly, const Paint& paint, const FillOptions& opt = {});
@@ -43,8 +43,8 @@ Polygon band(double x0, double x1, const std::function<double(double)>& top,
 
 // Polynomial smooth minimum of two distances: joins blobs without creases.
 inline double smooth_min(double a, double b, double k) {
-  const double h = std::clamp(0.5 + 0.5 * (b - a) / k, 0.0, 1.0);
-  return b + (a - b) * h - k * h * (1.0 - h);
+    const double h = std::clamp(0.5 + 0.5 * (b - a) / k, 0.0, 1.0);
+    return b + (a - b) * h - k * h * (1.0 - h);
 }
 
 // Rotates by deg (counter-clockwise as seen on screen) about c, then moves by d.

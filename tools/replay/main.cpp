@@ -14,15 +14,15 @@
 #include "game/asset_dir.h"
 #include "game/challenge_start.h"
 #include "game/challenges.h"
-#include "script/flight_csv.h"
-#include "script/flight_script.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/ghost_track.h"
 #include "game/playback.h"
+#include "game/startup.h"
+#include "script/flight_csv.h"
+#include "script/flight_script.h"
 #include "script/printable.h"
 #include "script/script_source.h"
-#include "game/startup.h"
 #include "sound/sound_track.h"
 #include "tools/replay/airports.h"
 #include "tools/replay/options.h"
@@ -45,9 +45,7 @@ struct Output {
     void finish() {
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail();
     }
-    [[noreturn]] static void fail() {
-        throw std::runtime_error("cannot write to standard output: " + reason(errno));
-    }
+    [[noreturn]] static void fail() { throw std::runtime_error("cannot write to standard output: " + reason(errno)); }
 };
 
 // The picture goes to a temporary name in the same folder and takes its

@@ -6,7 +6,8 @@
 #include "script/command_line.h"
 
 const char* const REPLAY_USAGE =
-    "usage: flightsim-replay [--summary] [--png DIR [--assist] [--ghost FILE]] [--every N] [--size WxH] [--wav FILE] SCRIPT\n"
+    "usage: flightsim-replay [--summary] [--png DIR [--assist] [--ghost FILE]] [--every N] [--size WxH] [--wav FILE] "
+    "SCRIPT\n"
     "       flightsim-replay --airports | --limits | -h | --help | --version";
 
 namespace {
@@ -108,7 +109,8 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
     if (options.help || options.version) return options;
     if (options.airports && options.limits) throw UsageError("--airports and --limits cannot be given together");
     if (options.airports || options.limits) {
-        if (script) throw UsageError(std::string(options.airports ? "--airports" : "--limits") + " takes no flight script");
+        if (script)
+            throw UsageError(std::string(options.airports ? "--airports" : "--limits") + " takes no flight script");
         return options;
     }
     if (!script) throw UsageError("no flight script given");

@@ -10,16 +10,16 @@
 struct ReplayOptions {
     bool help = false;
     bool version = false;
-    bool airports = false;            // print the airports' runways instead of flying
-    bool limits = false;              // print the crash rules' limits instead of flying
-    bool summary = false;             // an account of the flight instead of the CSV
-    bool assist = false;              // the pictures show the flight assist (as F2 in the game)
-    std::string script;               // a path, or - for standard input
+    bool airports = false;  // print the airports' runways instead of flying
+    bool limits = false;    // print the crash rules' limits instead of flying
+    bool summary = false;   // an account of the flight instead of the CSV
+    bool assist = false;    // the pictures show the flight assist (as F2 in the game)
+    std::string script;     // a path, or - for standard input
     std::optional<std::string> png_dir;
-    long every = 1;                   // every N-th frame, and the last
-    std::optional<WindowSize> size;   // wins over the script's `window`
-    std::optional<std::string> ghost; // with --png: a flight script drawn as a ghost
-    std::optional<std::string> wav;   // also render the flight's sound into this WAV file
+    long every = 1;                    // every N-th frame, and the last
+    std::optional<WindowSize> size;    // wins over the script's `window`
+    std::optional<std::string> ghost;  // with --png: a flight script drawn as a ghost
+    std::optional<std::string> wav;    // also render the flight's sound into this WAV file
 };
 
 extern const char* const REPLAY_USAGE;

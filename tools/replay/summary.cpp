@@ -44,7 +44,8 @@ void observe_frame(FlightSummary& s, long frame, double dt, const Plane& plane, 
     s.frames = frame;
     s.time += dt;
     if (!s.lift_off && plane.altitude > 0) s.lift_off = FlightMoment{frame, plane.position, plane.horizontal_speed};
-    if (!s.highest || plane.altitude > s.highest->value) s.highest = FlightMoment{frame, plane.position, plane.altitude};
+    if (!s.highest || plane.altitude > s.highest->value)
+        s.highest = FlightMoment{frame, plane.position, plane.altitude};
     const double speed = plane.collinear_speed();
     if (!s.fastest || speed > s.fastest->value) s.fastest = FlightMoment{frame, plane.position, speed};
     for (std::size_t n = 0; n < s.objective_frames.size(); ++n)
@@ -52,8 +53,7 @@ void observe_frame(FlightSummary& s, long frame, double dt, const Plane& plane, 
     // A step that starts on the ground can still sink into it far enough to
     // break the gear (a long frame): the hard-landing rule fired, so it is a
     // touchdown too.
-    const bool hard_landing =
-        plane.last_step.crashes[static_cast<std::size_t>(CrashRule::hard_landing)].has_value();
+    const bool hard_landing = plane.last_step.crashes[static_cast<std::size_t>(CrashRule::hard_landing)].has_value();
     const bool landed = s.altitude > 0 && plane.altitude == 0;
     if ((landed || hard_landing) && plane.last_step.contact_vertical_speed) {
         ++s.touchdown_count;
@@ -112,7 +112,9 @@ std::string summary_text(const FlightSummary& s, const Plane& plane, const Objec
         case GameEnd::success:
             say(out, "end: frame %ld, success: %s\n", s.frames,
                 objectives.first_shown ? "the objective met" : "all three objectives met");
-            say(out, "  last: horizontal speed %.3f m/s %s, the landing needs below %.3f m/s on an airport after the first\n",
+            say(out,
+                "  last: horizontal speed %.3f m/s %s, the landing needs below %.3f m/s on an airport after the "
+                "first\n",
                 plane.horizontal_speed, runway_of(landed_on_airport(plane)).c_str(), LANDED_SPEED);
             break;
         default:

@@ -34,11 +34,11 @@ inline constexpr std::size_t LISTED_TOUCHDOWNS = 100;
 
 struct FlightSummary {
     long frames = 0;
-    double time = 0;  // s
-    std::optional<FlightMoment> lift_off;       // value: horizontal speed
-    std::optional<FlightMoment> highest;        // value: altitude
-    std::optional<FlightMoment> fastest;        // value: collinear speed
-    std::array<long, 3> objective_frames{};     // 0: not met
+    double time = 0;                         // s
+    std::optional<FlightMoment> lift_off;    // value: horizontal speed
+    std::optional<FlightMoment> highest;     // value: altitude
+    std::optional<FlightMoment> fastest;     // value: collinear speed
+    std::array<long, 3> objective_frames{};  // 0: not met
     std::vector<Touchdown> touchdowns;
     long touchdown_count = 0;
     double altitude = 0;  // at the end of the frame before

@@ -21,6 +21,9 @@ CreationCounts operator-(const CreationCounts& a, const CreationCounts& b) {
             a.turned_sprites - b.turned_sprites};
 }
 
+// The names are the linker's: --wrap=F sends calls of F to __wrap_F, and
+// __real_F reaches the library's own.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 
 SDL_Surface* __real_SDL_CreateRGBSurface(Uint32, int, int, int, Uint32, Uint32, Uint32, Uint32);
@@ -89,3 +92,4 @@ int __wrap_SDL_RenderCopyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* sr
 }
 
 }  // extern "C"
+// NOLINTEND(bugprone-reserved-identifier)

@@ -35,7 +35,7 @@ void run_audio(AudioThread& audio) {
     audio.time_critical = SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL) == 0;
     using clock = std::chrono::steady_clock;
     const auto period = std::chrono::nanoseconds(1'000'000'000LL * AUDIO_BUFFER_SAMPLES / SAMPLE_RATE);
-    std::vector<float> buffer(2 * AUDIO_BUFFER_SAMPLES);
+    std::vector<float> buffer(2 * std::size_t{AUDIO_BUFFER_SAMPLES});
     const double cpu_start = thread_cpu_ms();
     const auto start = clock::now();
     auto due = start;

@@ -93,7 +93,7 @@ struct Game {
     ParallaxRows landscape;
     ParallaxRows city;
     // One stretched cloud picture per pair of whole stretch factors.
-    std::array<SpriteHandle, MAX_CLOUD_STRETCH * MAX_CLOUD_STRETCH> cloud_images;
+    CloudPictures cloud_images;
     CloudShapes cloud_shapes;  // of each stretched picture
 
     View view;

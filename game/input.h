@@ -5,7 +5,7 @@
 #include "flight/controls.h"
 #include "game/frame.h"
 
-typedef struct _SDL_GameController SDL_GameController;
+typedef struct _SDL_GameController SDL_GameController;  // NOLINT(bugprone-reserved-identifier): SDL's own name
 union SDL_Event;
 
 // The game controllers plugged in, opened as they come and closed as they go.

@@ -122,7 +122,7 @@ void order(std::vector<ScoreEntry>& entries) {
 // A name beside the file that holds nothing yet: file.bad, file.2.bad ...
 std::string aside_name(const std::string& path) {
     for (int n = 1;; ++n) {
-        const std::string name = n == 1 ? path + ".bad" : path + "." + std::to_string(n) + ".bad";
+        std::string name = n == 1 ? path + ".bad" : path + "." + std::to_string(n) + ".bad";
         struct stat status;
         if (::lstat(name.c_str(), &status) != 0 && errno == ENOENT) return name;
     }

@@ -123,14 +123,14 @@ const GlyphCache::Glyph& glyph_of(GlyphCache& cache, TTF_Font* font, char32_t co
     }
     render_line(single, font, utf8);
     SDL_Surface* s = single.image;
-    GlyphCache::Glyph glyph{code, s->w, s->h, std::vector<unsigned char>(static_cast<std::size_t>(s->w * s->h))};
+    GlyphCache::Glyph glyph{code, s->w, s->h, std::vector<unsigned char>(grid_index(0, s->h, s->w))};
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
         const std::uint32_t* row = pixel_line(s, y);
         for (int x = 0; x < s->w; ++x) {
             Uint8 r, g, b, a;
             SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
-            glyph.alpha[static_cast<std::size_t>(y * s->w + x)] = a;
+            glyph.alpha[grid_index(x, y, s->w)] = a;
         }
     }
     SDL_UnlockSurface(s);
@@ -177,7 +177,7 @@ const TextLine& render_line(TextLine& line, GlyphCache& glyphs, TTF_Font* font, 
         const int left = static_cast<int>(k) * glyphs.advance;
         for (int y = 0; y < g.h; ++y) {
             std::uint32_t* row = pixel_line(s, y) + left;
-            const unsigned char* coverage = &g.alpha[static_cast<std::size_t>(y * g.w)];
+            const unsigned char* coverage = &g.alpha[grid_index(0, y, g.w)];
             for (int x = 0; x < g.w; ++x) row[x] |= Uint32{coverage[x]} << 24;
         }
     }

@@ -7,7 +7,7 @@
 #include "render/alpha_runs.h"
 
 struct SDL_Surface;
-typedef struct _TTF_Font TTF_Font;
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
 
 inline constexpr const char* FONT_FAMILY = "consolas";
 inline constexpr int PANEL_FONT_SIZE = 17;

@@ -38,7 +38,7 @@ void Canvas::reset(int w, int h, void* pixels, int pitch) {
 }
 
 std::uint32_t* pixel_line(const SDL_Surface* surface, int y) {
-    return reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    return reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch);
 }
 
 int pixel_edge(double coordinate) {
@@ -58,7 +58,7 @@ bool clip_to(const Canvas& canvas, const SDL_Rect& rect, Band band, SDL_Rect& cl
 
 // Four pixels' bytes, each widened to 16 bits for the arithmetic.
 constexpr int PIXELS_PER_BLOCK = 4;
-constexpr std::size_t LANES = 4 * PIXELS_PER_BLOCK;
+constexpr std::size_t LANES = 4 * std::size_t{PIXELS_PER_BLOCK};
 using LaneBytes = std::uint8_t __attribute__((vector_size(LANES)));
 using Lanes = std::uint16_t __attribute__((vector_size(2 * LANES)));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -52,6 +53,12 @@ struct Band {
 
 // The pixels of line y of a 32-bit picture or frame.
 std::uint32_t* pixel_line(const SDL_Surface* surface, int y);
+
+// Where (column, row) lies in a grid stored row after row, row_length a
+// row, worked out in size_t so that no product can overflow an int.
+inline std::size_t grid_index(int column, int row, int row_length) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(row_length) + static_cast<std::size_t>(column);
+}
 
 // Whole-pixel edge for a real screen coordinate: a pixel belongs to a shape
 // when its centre lies inside it. Far-off values are clamped.

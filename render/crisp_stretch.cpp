@@ -38,8 +38,7 @@ std::vector<Uint32> pixels_of(const Sprite& image) {
     if (!work) throw std::runtime_error(std::string("cannot read an image: ") + SDL_GetError());
     std::vector<Uint32> out(static_cast<std::size_t>(image.w) * static_cast<std::size_t>(image.h));
     for (int y = 0; y < image.h; ++y)
-        SDL_memcpy(&out[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.w)],
-                   static_cast<const Uint8*>(work->pixels) + y * work->pitch, static_cast<std::size_t>(image.w) * 4);
+        SDL_memcpy(&out[grid_index(0, y, image.w)], pixel_line(work, y), static_cast<std::size_t>(image.w) * 4);
     SDL_FreeSurface(work);
     return out;
 }

@@ -124,7 +124,7 @@ struct CellMap {
           columns((width + CELL - 1) / CELL),
           rows((height + CELL - 1) / CELL),
           words((columns + 63) / 64) {
-        bits.assign(static_cast<std::size_t>(rows * words), 0);
+        bits.assign(grid_index(0, rows, words), 0);
     }
 
     std::vector<std::uint64_t>& bits;
@@ -148,7 +148,7 @@ struct CellMap {
         const std::uint64_t first_mask = mask(c0 % 64, first_word == last_word ? c1 % 64 : 63);
         const std::uint64_t last_mask = mask(0, c1 % 64);
         for (int row = r.y / CELL; row <= (r.y + r.h - 1) / CELL; ++row) {
-            const std::uint64_t* line = &bits[static_cast<std::size_t>(row * words)];
+            const std::uint64_t* line = &bits[grid_index(0, row, words)];
             if ((line[first_word] & first_mask) != first_mask) return false;
             for (int word = first_word + 1; word < last_word; ++word)
                 if (line[word] != ~std::uint64_t{0}) return false;
@@ -179,7 +179,7 @@ struct CellMap {
             int c1 = end / CELL - 1;
             if (end >= frame_w) c1 = columns - 1;
             if (c1 < c0) continue;
-            std::uint64_t* line = &bits[static_cast<std::size_t>(row * words)];
+            std::uint64_t* line = &bits[grid_index(0, row, words)];
             for (int word = c0 / 64; word <= c1 / 64; ++word)
                 line[word] |= mask(std::max(c0, word * 64) - word * 64, std::min(c1, word * 64 + 63) - word * 64);
         }
@@ -260,7 +260,7 @@ void draw_clouds(Canvas& canvas, const CloudsToDraw& chosen, const CloudPictures
     for (int first_line = std::max(band.first, 0); first_line < std::min(band.end, frame->h);
          first_line += LINES_AT_ONCE) {
         const int end_line = std::min({first_line + LINES_AT_ONCE, band.end, frame->h});
-        room.covered_pixels.assign(static_cast<std::size_t>((end_line - first_line) * words), 0);
+        room.covered_pixels.assign(grid_index(0, end_line - first_line, words), 0);
         room.pieces.clear();
 
         // Newest first: what of each cloud no newer one covers with opaque pixels.
@@ -268,7 +268,7 @@ void draw_clouds(Canvas& canvas, const CloudsToDraw& chosen, const CloudPictures
             const SDL_Surface* picture = pictures[p->picture]->surface;
             const AlphaRuns& runs = shapes[p->picture].runs;
             for (int y = std::max(p->y, first_line); y < std::min(p->y + picture->h, end_line); ++y) {
-                std::uint64_t* bits = &room.covered_pixels[static_cast<std::size_t>((y - first_line) * words)];
+                std::uint64_t* bits = &room.covered_pixels[grid_index(0, y - first_line, words)];
                 const std::uint32_t* from = pixel_line(picture, y - p->y);
                 for (const AlphaRuns::Run* run = runs.begin(y - p->y); run != runs.end(y - p->y); ++run) {
                     const int first = std::max(p->x + run->first, 0);

@@ -22,7 +22,7 @@ inline constexpr Color APRON_COLOR{210, 210, 210};
 inline constexpr Color SHOULDER_COLOR{194, 194, 194};
 inline constexpr Color SHADOW_COLOR{20, 20, 20};
 
-using CloudPictures = std::array<SpriteHandle, MAX_CLOUD_STRETCH * MAX_CLOUD_STRETCH>;
+using CloudPictures = std::array<SpriteHandle, CLOUD_PICTURE_COUNT>;
 
 // The seven airports: terminal, apron, shoulder, runway and its markings.
 void draw_airports(Canvas& canvas, const View& view, double H, const Sprite& airport_image, Band band = {});
@@ -52,7 +52,7 @@ struct CloudShape {
     std::vector<Run> opaque;  // one per line
     AlphaRuns runs;
 };
-using CloudShapes = std::array<CloudShape, MAX_CLOUD_STRETCH * MAX_CLOUD_STRETCH>;
+using CloudShapes = std::array<CloudShape, CLOUD_PICTURE_COUNT>;
 CloudShape cloud_shape(const Sprite& picture);
 
 // The clouds a frame draws, each with the picture of its

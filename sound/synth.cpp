@@ -1,6 +1,7 @@
 #include "sound/synth.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -40,7 +41,7 @@ void control(Synth& s) {
 void render(Synth& synth, float* stereo, int frames, float master_target) {
     const float fade_step = 1.0f / (MASTER_FADE_S * SAMPLE_RATE);
     for (int i = 0; i < frames; ++i) {
-        float* out = stereo + 2 * i;
+        float* out = stereo + 2 * std::ptrdiff_t{i};
         if (synth.master == 0 && master_target == 0) {
             out[0] = out[1] = 0;
             continue;

@@ -299,7 +299,7 @@ void Ends::control() {
                     chime_level[note][p].strike(CHIME_GAIN * CHIME_PARTIAL_LEVEL[p], CHIME_PARTIAL_DECAY_S[p]);
         }
         chime_clock += CONTROL_STEP;
-        if (chime_clock > static_cast<long>(8 * SAMPLE_RATE)) chime_clock = -1;
+        if (chime_clock > 8 * long{SAMPLE_RATE}) chime_clock = -1;
     }
 }
 

@@ -27,6 +27,8 @@ void put32(unsigned char* at, std::uint32_t v) {
     put16(at + 2, v >> 16);
 }
 
+// The tags are four bytes each with no terminator, as the format has them.
+// NOLINTBEGIN(bugprone-not-null-terminated-result)
 void write_header(std::FILE* file, std::uint32_t data_bytes) {
     unsigned char h[HEADER_BYTES];
     std::memcpy(h, "RIFF", 4);
@@ -43,6 +45,7 @@ void write_header(std::FILE* file, std::uint32_t data_bytes) {
     put32(h + 40, data_bytes);
     if (std::fwrite(h, 1, sizeof h, file) != sizeof h) throw std::runtime_error(reason(errno));
 }
+// NOLINTEND(bugprone-not-null-terminated-result)
 
 [[noreturn]] void fail(const WavWriter& wav, const std::string& why) {
     throw std::runtime_error("cannot write the sound track \"" + wav.path + "\": " + why);

@@ -97,6 +97,7 @@ std::vector<Cloud> CloudField::in_order() const {
         for (const Entry& e : bucket.entries) all.push_back(&e);
     std::sort(all.begin(), all.end(), [](const Entry* a, const Entry* b) { return a->serial < b->serial; });
     std::vector<Cloud> clouds;
+    clouds.reserve(all.size());
     for (const Entry* e : all) clouds.push_back(e->cloud);
     return clouds;
 }

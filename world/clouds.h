@@ -19,6 +19,8 @@ struct Cloud {
 
 inline constexpr int FPS = 60;
 inline constexpr int MAX_CLOUD_STRETCH = 4;
+// One stretched picture per pair of whole stretch factors.
+inline constexpr std::size_t CLOUD_PICTURE_COUNT = std::size_t{MAX_CLOUD_STRETCH} * std::size_t{MAX_CLOUD_STRETCH};
 inline constexpr std::int64_t MIN_CLOUD_ALTITUDE = 250;  // m, strictly above
 
 // Frames whose frame / FPS rounds to a whole number at one decimal place.

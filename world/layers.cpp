@@ -53,6 +53,7 @@ ParallaxRows make_rows(const std::array<RowSetup, N>& setups, int tile_width, in
     const int count = static_cast<int>(std::ceil(W / tile_width)) + spare;
     for (const RowSetup& setup : setups) {
         std::vector<double> tiles;
+        tiles.reserve(static_cast<std::size_t>(count));
         for (int m = 0; m < count; ++m) tiles.push_back(static_cast<double>(m) * tile_width);
         rows.tiles_x.push_back(std::move(tiles));
         rows.parallax_speed.push_back(setup.speed);

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "game/game_state.h"
+#include "render/canvas.h"
 #include "render/image.h"
 #include "render/scenery.h"
 #include "render_fixture.h"
@@ -33,7 +34,7 @@ Scale scale_of(const Game& game) {
 struct AircraftPixels {
     int w, h;
     std::vector<bool> on;
-    bool at(int x, int y) const { return on[static_cast<std::size_t>(y * w + x)]; }
+    bool at(int x, int y) const { return on[grid_index(x, y, w)]; }
 };
 AircraftPixels aircraft_pixels(Game& game) {
     const FrameCopy with = copy_frame(game);
@@ -121,7 +122,7 @@ TEST(AircraftSprite, MainWheelsStandOnTheRowOfAltitudeZeroAndStayThereAsTheNoseR
         std::vector<bool> predicted(raised.on.size(), false);
         for (auto [x, y] : turned)
             if (x + tx >= 0 && x + tx < raised.w && y + ty >= 0 && y + ty < raised.h)
-                predicted[static_cast<std::size_t>((y + ty) * raised.w + x + tx)] = true;
+                predicted[grid_index(x + tx, y + ty, raised.w)] = true;
         long differ = 0;
         for (std::size_t i = 0; i < predicted.size(); ++i) differ += predicted[i] != raised.on[i];
         return differ;

@@ -23,9 +23,9 @@ namespace {
 std::vector<std::uint32_t> raw_frame(const Canvas& canvas) {
     const SDL_Surface* s = canvas.frame;
     std::vector<std::uint32_t> pixels;
-    pixels.reserve(static_cast<std::size_t>(s->w * s->h));
+    pixels.reserve(grid_index(0, s->h, s->w));
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const std::uint32_t* row = pixel_line(s, y);
         pixels.insert(pixels.end(), row, row + s->w);
     }
     return pixels;
@@ -195,7 +195,7 @@ SpriteHandle with_translucent_pixels(const Sprite& picture, bool hole) {
     SDL_Surface* s = SDL_DuplicateSurface(picture.surface);
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        Uint32* row = pixel_line(s, y);
         for (int x = 0; x < s->w; ++x) {
             if (y < s->h / 2 && (x + y) % 7 == 0 && (row[x] >> 24) != 0) row[x] = (row[x] & 0x00ffffffu) | 0x80000000u;
             if (hole && y > s->h - 20 && x > 100 && x < 110) row[x] = 0;
@@ -235,7 +235,7 @@ SpriteHandle picture_of(const std::vector<std::string>& marks) {
         for (int x = 0; x < w; ++x) {
             const char mark = marks[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
             const Uint32 alpha = mark == '#' ? 255 : mark == '+' ? 100 : 0;
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = alpha << 24 | 0x336699;
+            pixel_line(s, y)[x] = alpha << 24 | 0x336699;
         }
     return std::make_shared<const Sprite>(s);
 }

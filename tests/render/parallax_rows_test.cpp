@@ -51,7 +51,7 @@ LinesCopy copy_lines(const Game& game, Lines lines) {
     const SDL_Surface* s = game.canvas.frame;
     LinesCopy copy{lines, {}};
     for (int y = lines.first; y < lines.end; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const std::uint32_t* row = pixel_line(s, y);
         copy.pixels.insert(copy.pixels.end(), row, row + s->w);
     }
     return copy;

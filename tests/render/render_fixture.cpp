@@ -58,7 +58,7 @@ FrameCopy copy_frame(const Game& game) {
     FrameCopy copy;
     copy.w = game.canvas.frame->w;
     copy.h = game.canvas.frame->h;
-    copy.pixels.reserve(static_cast<std::size_t>(copy.w * copy.h));
+    copy.pixels.reserve(grid_index(0, copy.h, copy.w));
     for (int y = 0; y < copy.h; ++y)
         for (int x = 0; x < copy.w; ++x) copy.pixels.push_back(pixel_at(game, x, y));
     return copy;

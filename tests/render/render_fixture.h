@@ -8,6 +8,7 @@
 
 #include "flight/controls.h"
 #include "game/game_state.h"
+#include "render/canvas.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -40,7 +41,7 @@ struct FrameCopy {
     int w = 0;
     int h = 0;
     std::vector<Rgb> pixels;
-    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * w + x)]; }
+    Rgb at(int x, int y) const { return pixels[grid_index(x, y, w)]; }
 };
 FrameCopy copy_frame(const Game& game);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "render/canvas.h"
 #include "render/image.h"
 
 namespace {
@@ -13,9 +14,7 @@ namespace {
 bool same_pixels(const Sprite& a, const Sprite& b) {
     if (a.w != b.w || a.h != b.h || a.surface->format->format != b.surface->format->format) return false;
     for (int y = 0; y < a.h; ++y)
-        if (std::memcmp(static_cast<const Uint8*>(a.surface->pixels) + y * a.surface->pitch,
-                        static_cast<const Uint8*>(b.surface->pixels) + y * b.surface->pitch,
-                        static_cast<std::size_t>(a.w) * 4) != 0)
+        if (std::memcmp(pixel_line(a.surface, y), pixel_line(b.surface, y), static_cast<std::size_t>(a.w) * 4) != 0)
             return false;
     return true;
 }

@@ -26,7 +26,7 @@
 namespace {
 
 std::uint32_t& pixel(SDL_Surface* s, int x, int y) {
-    return reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+    return pixel_line(s, y)[x];
 }
 
 std::vector<std::uint32_t> raw(SDL_Surface* s, int w, int h) {

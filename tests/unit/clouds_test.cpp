@@ -126,6 +126,7 @@ TEST(CloudSpawning, OnlyCloudsAbove250AreKept) {
                 if (k.altitude > 250) expected.push_back(k.altitude);
         }
         std::vector<std::int64_t> altitudes;
+        altitudes.reserve(clouds.size());
         for (const Cloud& cloud : clouds) altitudes.push_back(cloud.altitude);
         EXPECT_EQ(altitudes, expected);
         EXPECT_EQ(!altitudes.empty(), c.any_kept);

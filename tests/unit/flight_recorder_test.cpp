@@ -403,7 +403,7 @@ TEST(FlightRecorder, AKilledGameLosesAtMostTheLastSecond) {
         EXPECT_EQ(script.seed, 3u);
         const std::vector<Flown> read = frames_of(script);
         // Written out after every 59 frames (1003 ms): no more is lost.
-        const std::size_t flushed = static_cast<std::size_t>(killed_after / 59 * 59);
+        const std::size_t flushed = static_cast<std::size_t>(killed_after / 59) * 59;
         EXPECT_GE(read.size(), flushed);
         EXPECT_LE(read.size(), static_cast<std::size_t>(killed_after));
         for (std::size_t i = 0; i < read.size(); ++i)

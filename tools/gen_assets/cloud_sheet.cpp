@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "pictures.h"
+#include "render/canvas.h"
 #include "render/colors.h"
 #include "render/crisp_stretch.h"
 #include "render/image.h"
@@ -24,7 +25,7 @@ SpriteHandle to_sprite(const Image& img) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.width(), img.height(), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) throw std::runtime_error(SDL_GetError());
     for (int y = 0; y < img.height(); ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        Uint32* row = pixel_line(s, y);
         for (int x = 0; x < img.width(); ++x) {
             const Rgba c = img.get(x, y);
             row[x] =

@@ -27,7 +27,7 @@ struct OverlayText {
     std::vector<Row> assist_rows;
     std::array<TextLine, 2 * std::size_t{MAX_ASSIST_LINES}> assist;        // in the panel font
     std::array<TextLine, 2 * std::size_t{MAX_ASSIST_LINES}> assist_small;  // in the small font
-    SDL_Rect assist_box{0, 0, 0, 0};                          // where the assist panel was drawn last; empty when not
+    SDL_Rect assist_box{0, 0, 0, 0};  // where the assist panel was drawn last; empty when not
     std::array<TextLine, MAX_HELP_LINES> help;
     TextLine paused;
 };

@@ -38,7 +38,8 @@ void Canvas::reset(int w, int h, void* pixels, int pitch) {
 }
 
 std::uint32_t* pixel_line(const SDL_Surface* surface, int y) {
-    return reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    return reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface->pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * surface->pitch);
 }
 
 int pixel_edge(double coordinate) {

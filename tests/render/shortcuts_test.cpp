@@ -25,9 +25,7 @@
 
 namespace {
 
-std::uint32_t& pixel(SDL_Surface* s, int x, int y) {
-    return pixel_line(s, y)[x];
-}
+std::uint32_t& pixel(SDL_Surface* s, int x, int y) { return pixel_line(s, y)[x]; }
 
 std::vector<std::uint32_t> raw(SDL_Surface* s, int w, int h) {
     std::vector<std::uint32_t> pixels;

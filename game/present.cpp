@@ -4,6 +4,7 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -115,16 +116,44 @@ void show_black(Display& d) {
     SDL_UpdateWindowSurface(d.window);
 }
 
+// The streaming texture for a frame of this size: as much of it as the
+// renderer's textures can hold. Made again only when that size changes.
+void fit_texture(Display& d, int frame_w, int frame_h) {
+    const int w = d.max_texture_w > 0 ? std::min(frame_w, d.max_texture_w) : frame_w;
+    const int h = d.max_texture_h > 0 ? std::min(frame_h, d.max_texture_h) : frame_h;
+    if (d.texture && d.texture_w == w && d.texture_h == h) return;
+    if (d.texture) SDL_DestroyTexture(d.texture);
+    d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!d.texture) fail("cannot show the frame");
+    d.texture_w = w;
+    d.texture_h = h;
+}
+
+// The texture way's black start, for the same reason as the window
+// surface's: the texture for the window's first frame is made, filled and
+// shown once while the game starts, so that the first frame does not pay
+// for its first upload.
+void show_black_texture(Display& d) {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(d.window, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    fit_texture(d, w, h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(d.texture, nullptr, &pixels, &pitch) != 0) return;  // shown black by the first frame anyway
+    for (int y = 0; y < d.texture_h; ++y)
+        std::memset(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch, 0,
+                    static_cast<std::size_t>(d.texture_w) * 4);
+    SDL_UnlockTexture(d.texture);
+    SDL_RenderCopy(d.renderer, d.texture, nullptr, nullptr);
+    SDL_RenderPresent(d.renderer);
+}
+
 void present_texture(Display& d, const SDL_Surface* frame) {
-    const int w = d.max_texture_w > 0 ? std::min(frame->w, d.max_texture_w) : frame->w;
-    const int h = d.max_texture_h > 0 ? std::min(frame->h, d.max_texture_h) : frame->h;
-    if (!d.texture || d.texture_w != w || d.texture_h != h) {
-        if (d.texture) SDL_DestroyTexture(d.texture);
-        d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (!d.texture) fail("cannot show the frame");
-        d.texture_w = w;
-        d.texture_h = h;
-    }
+    fit_texture(d, frame->w, frame->h);
+    const int w = d.texture_w;
+    const int h = d.texture_h;
     SDL_UpdateTexture(d.texture, nullptr, frame->pixels, frame->pitch);
     if (w == frame->w && h == frame->h) {
         // Copied over the whole window: nothing to clear first.
@@ -182,6 +211,7 @@ void start_presenting(Display& d, PresentWay asked) {
     d.max_texture_w = info.max_texture_width;
     d.max_texture_h = info.max_texture_height;
     d.offered += "; frames through a streaming texture";
+    show_black_texture(d);
 }
 
 void make_frame(Game& game, int w, int h) {

@@ -8,9 +8,10 @@ struct Game;
 // Sets up how frames reach the window just opened. Asked to choose, it
 // takes SDL's renderer when it draws on a GPU, and the window surface when
 // SDL offers none or only a software one (a software OpenGL is one: it
-// costs several times the window surface's copy). A window surface is shown
-// black once, here, so that the first frame does not pay for touching the
-// window's pixels for the first time. Throws std::runtime_error
+// costs several times the window surface's copy). The window is shown
+// black once, here, through the way taken, so that the first frame does not
+// pay for touching the window's pixels or uploading its texture for the
+// first time. Throws std::runtime_error
 // when the way asked for cannot be had.
 void start_presenting(Display& display, PresentWay asked);
 

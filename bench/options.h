@@ -24,6 +24,8 @@ inline constexpr const char* BENCH_USAGE =
     "  --present WAY  with --window: auto (as the game chooses), surface or texture\n"
     "  --help         show this and exit\n"
     "  --version      show the version and exit";
+// The help above says it in words.
+static_assert(DEFAULT_WINDOW_SIZE.w == 960 && DEFAULT_WINDOW_SIZE.h == 720);
 
 // What --help prints: the usage and its options.
 std::string bench_help();

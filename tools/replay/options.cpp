@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "script/command_line.h"
+#include "script/flight_script.h"
+#include "sound/blocks.h"
 
 const char* const REPLAY_USAGE =
     "usage: flightsim-replay [--summary] [--png DIR [--assist] [--ghost FILE]] [--every N] [--size WxH] [--wav FILE] "
@@ -37,6 +39,9 @@ constexpr const char* OPTIONS_HELP =
     "                 critical_crash_energy in J, mass_aircraft in kg without fuel) and exit\n"
     "  -h, --help     print this help and exit\n"
     "  --version      print the version and exit\n";
+// The help above says these in words.
+static_assert(DEFAULT_WINDOW_SIZE.w == 960 && DEFAULT_WINDOW_SIZE.h == 720);
+static_assert(SAMPLE_RATE == 48000);
 
 constexpr const char* KEYS_HELP =
     "Keys a frame line holds (any letter case; - for none):\n"

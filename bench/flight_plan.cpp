@@ -1,6 +1,6 @@
 #include "bench/flight_plan.h"
 
-#include "game/game_state.h"
+#include "frame/game_state.h"
 #include "world/world.h"
 
 namespace {
@@ -69,13 +69,13 @@ HeldKeys keys_for_frame(const FlightPlan& plan, long frame) {
 }
 
 Phase phase_of(const FlightPlan& plan, const Game& game) {
-    const Plane& plane = *game.plane;
+    const Plane& plane = *game.flight.plane;
     if (plane.altitude == 0) return Phase::ground;
-    if (game.frame <= plan.level_off_frame) return Phase::climb;
+    if (game.flight.frame <= plan.level_off_frame) return Phase::climb;
     if (plane.position <= LAST_RUNWAY_END) return Phase::cruise;
     return Phase::far_flight;
 }
 
 bool flight_done(const Game& game, long far_frames) {
-    return far_frames >= FAR_FRAMES && game.clouds.size() > FAR_CLOUDS;
+    return far_frames >= FAR_FRAMES && game.flight.clouds.size() > FAR_CLOUDS;
 }

@@ -20,10 +20,10 @@
 #include "bench/recording_cost.h"
 #include "bench/sound_cost.h"
 #include "bench/window_run.h"
-#include "game/asset_dir.h"
-#include "game/frame.h"
-#include "game/game_state.h"
-#include "game/startup.h"
+#include "app/asset_dir.h"
+#include "frame/frame.h"
+#include "frame/game_state.h"
+#include "app/startup.h"
 #include "render/image.h"
 #include "render/scenery.h"
 
@@ -124,7 +124,7 @@ std::unique_ptr<Game> start(const BenchOptions& options) {
 void fly_frame(Game& game, const HeldKeys& keys) {
     static const std::vector<WindowEvent> no_events;
     if (run_frame(game, DT_MS, keys, no_events) != FrameResult::running)
-        throw std::runtime_error("the flight ended at frame " + std::to_string(game.frame) +
+        throw std::runtime_error("the flight ended at frame " + std::to_string(game.flight.frame) +
                                  "; the flight plan no longer flies this aircraft");
 }
 
@@ -137,14 +137,14 @@ void fly_planned(const BenchOptions& options, Measurements& m, AudioThread& audi
     const FlightPlan plan = make_flight_plan();
     long far_frames = 0;
     while (!flight_done(*game, far_frames)) {
-        if (game->frame >= MAX_FRAMES)
+        if (game->flight.frame >= MAX_FRAMES)
             throw std::runtime_error("not far enough after " + std::to_string(MAX_FRAMES) + " frames");
-        const HeldKeys keys = keys_for_frame(plan, game->frame + 1);
+        const HeldKeys keys = keys_for_frame(plan, game->flight.frame + 1);
         const CreationCounts before = creation_counts();
         const FrameCost cost = timed([&] { fly_frame(*game, keys); });
         const CreationCounts made = creation_counts() - before;
 
-        if (game->frame == 1) {
+        if (game->flight.frame == 1) {
             m.first_frame_wall_ms = process_age_ms();
             m.first_frame_cpu_ms = process_cpu_ms();
         } else {
@@ -153,14 +153,14 @@ void fly_planned(const BenchOptions& options, Measurements& m, AudioThread& audi
             if (made.turned_sprites > 1) ++m.frames_turning_twice;
         }
         const Phase phase = phase_of(plan, *game);
-        costs_of(m, phase).add(cost, game->clouds.size());
+        costs_of(m, phase).add(cost, game->flight.clouds.size());
         if (phase == Phase::far_flight) ++far_frames;
     }
     stop_audio_thread(audio);
-    m.planned_frames = game->frame;
-    m.planned_end_position = game->plane->position;
-    m.planned_end_altitude = game->plane->altitude;
-    m.planned_end_speed = game->plane->horizontal_speed;
+    m.planned_frames = game->flight.frame;
+    m.planned_end_position = game->flight.plane->position;
+    m.planned_end_altitude = game->flight.plane->altitude;
+    m.planned_end_speed = game->flight.plane->horizontal_speed;
     m.planned_flight_rss_mb = peak_rss_mb();
 }
 
@@ -173,15 +173,15 @@ void fly_parked(const BenchOptions& options, Measurements& m) {
     for (long n = 1; n <= PARKED_FRAMES; ++n) {
         game->drawing = n % PARKED_DRAW_EVERY == 0;
         const FrameCost cost = timed([&] { fly_frame(*game, at_rest); });
-        if (game->drawing) costs_of(m, Phase::parked).add(cost, game->clouds.size());
+        if (game->drawing) costs_of(m, Phase::parked).add(cost, game->flight.clouds.size());
     }
     game->drawing = true;
-    const double pile_end = game->clouds.right_end(game->images.cloud_image->w, game->view.pixel_to_length);
-    for (long n = 1; game->view.position_range_screen.first < pile_end; ++n) {
+    const double pile_end = game->flight.clouds.right_end(game->images.cloud_image->w, game->flight.view.pixel_to_length);
+    for (long n = 1; game->flight.view.position_range_screen.first < pile_end; ++n) {
         if (n > plan.level_off_frame) throw std::runtime_error("the take-off never left the parked clouds behind");
         const HeldKeys keys = keys_for_frame(plan, n);
         const FrameCost cost = timed([&] { fly_frame(*game, keys); });
-        costs_of(m, Phase::take_off).add(cost, game->clouds.size());
+        costs_of(m, Phase::take_off).add(cost, game->flight.clouds.size());
     }
 }
 
@@ -193,29 +193,29 @@ void fly_long(const BenchOptions& options, Measurements& m) {
     const FlightPlan plan = make_flight_plan();
     long near_from = 0;
     long far_from = 0;
-    while (far_from == 0 || game->frame < far_from + RULES_FRAMES) {
-        if (game->frame >= LONG_MAX_FRAMES)
+    while (far_from == 0 || game->flight.frame < far_from + RULES_FRAMES) {
+        if (game->flight.frame >= LONG_MAX_FRAMES)
             throw std::runtime_error("not " + std::to_string(LONG_DISTANCE_M / 1000) + " km far after " +
                                      std::to_string(LONG_MAX_FRAMES) + " frames");
-        const double position = game->plane->position;
-        if (near_from == 0 && position >= NEAR_DISTANCE_M) near_from = game->frame;
-        if (far_from == 0 && position >= LONG_DISTANCE_M) far_from = game->frame;
-        const HeldKeys keys = keys_for_frame(plan, game->frame + 1);
-        const bool near = near_from > 0 && game->frame < near_from + RULES_FRAMES;
+        const double position = game->flight.plane->position;
+        if (near_from == 0 && position >= NEAR_DISTANCE_M) near_from = game->flight.frame;
+        if (far_from == 0 && position >= LONG_DISTANCE_M) far_from = game->flight.frame;
+        const HeldKeys keys = keys_for_frame(plan, game->flight.frame + 1);
+        const bool near = near_from > 0 && game->flight.frame < near_from + RULES_FRAMES;
         const bool far = far_from > 0;
-        game->drawing = !near && !far && (game->frame + 1) % LONG_DRAW_EVERY == 0;
+        game->drawing = !near && !far && (game->flight.frame + 1) % LONG_DRAW_EVERY == 0;
         const FrameCost cost = timed([&] {
             fly_frame(*game, keys);
             if (near || far)
-                choose_clouds(game->clouds_to_draw, game->view, game->W, game->H, game->clouds, game->cloud_images,
+                choose_clouds(game->clouds_to_draw, game->flight.view, game->flight.W, game->flight.H, game->flight.clouds, game->cloud_images,
                               game->cloud_shapes, game->images.cloud_image->w);
         });
-        if (game->drawing) costs_of(m, Phase::long_flight).add(cost, game->clouds.size());
+        if (game->drawing) costs_of(m, Phase::long_flight).add(cost, game->flight.clouds.size());
         if (near) m.near_rules_ms.push_back(cost.wall_ms);
         if (far) m.far_rules_ms.push_back(cost.wall_ms);
     }
-    m.long_end_position = game->plane->position;
-    m.long_end_clouds = game->clouds.size();
+    m.long_end_position = game->flight.plane->position;
+    m.long_end_clouds = game->flight.clouds.size();
 }
 
 const char* verdict(bool met) { return met ? "met" : "NOT MET"; }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/present_way.h"
+#include "session/present_way.h"
 #include "script/command_line.h"
 #include "script/flight_script.h"
 

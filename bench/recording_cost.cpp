@@ -11,9 +11,9 @@
 
 #include "bench/flight_plan.h"
 #include "bench/frame_costs.h"
-#include "game/frame.h"
-#include "game/game_state.h"
-#include "game/startup.h"
+#include "frame/frame.h"
+#include "frame/game_state.h"
+#include "app/startup.h"
 #include "script/flight_recorder.h"
 
 namespace {
@@ -32,7 +32,7 @@ double thread_cpu_ms() {
 
 void fly(Game& game, int dt_ms, const HeldKeys& keys, const std::vector<WindowEvent>& events) {
     if (run_frame(game, dt_ms, keys, events) != FrameResult::running)
-        throw std::runtime_error("the recorded flight ended at frame " + std::to_string(game.frame));
+        throw std::runtime_error("the recorded flight ended at frame " + std::to_string(game.flight.frame));
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ RecordingCost measure_recording_cost(int width, int height, std::uint64_t seed) 
             .string();
     FlightRecorder recorder;
     start_recording(recorder, path);
-    record_start(recorder, seed, recorded->objectives.target_altitude, width, height);
+    record_start(recorder, seed, recorded->flight.objectives.target_altitude, width, height);
 
     RecordingCost cost;
     for (long n = 1; n <= FRAMES; ++n) {
@@ -71,7 +71,7 @@ RecordingCost measure_recording_cost(int width, int height, std::uint64_t seed) 
         cost.recorder_ms.push_back(end - flown);
     }
     const double start = thread_cpu_ms();
-    finish_recording(recorder, final_state(recorder, *recorded->plane, recorded->objectives, recorded->end));
+    finish_recording(recorder, final_state(recorder, *recorded->flight.plane, recorded->flight.objectives, recorded->flight.end));
     cost.finish_ms = thread_cpu_ms() - start;
 
     std::ifstream file(path);

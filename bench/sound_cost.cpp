@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "game/audio_device.h"
-#include "game/frame.h"
-#include "game/game_state.h"
-#include "game/startup.h"
+#include "app/audio_device.h"
+#include "frame/frame.h"
+#include "frame/game_state.h"
+#include "app/startup.h"
 #include "script/flight_script.h"
 
 namespace {
@@ -65,7 +65,7 @@ SynthesisCost measure_mission_synthesis(const char* script_path) {
     start.draw = false;
     start.seed = script.seed;
     const auto game = start_headless(start);
-    if (script.target) game->objectives = make_objectives(*script.target);
+    if (script.target) game->flight.objectives = make_objectives(*script.target);
     SoundLink link;
     game->sound = &link;
     // The frames' sound first, so the synthesis is timed alone.

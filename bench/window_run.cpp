@@ -11,9 +11,9 @@
 
 #include "bench/flight_plan.h"
 #include "bench/frame_costs.h"
-#include "game/frame.h"
-#include "game/game_state.h"
-#include "game/startup.h"
+#include "frame/frame.h"
+#include "frame/game_state.h"
+#include "app/startup.h"
 
 namespace {
 
@@ -59,17 +59,17 @@ bool run_in_window(const BenchOptions& options) {
     const std::vector<WindowEvent> no_events;
     double first_frame_ms = 0;
     while (phases[static_cast<std::size_t>(Phase::cruise)].frame_ms.size() < CRUISE_FRAMES) {
-        if (game->frame >= MAX_FRAMES)
+        if (game->flight.frame >= MAX_FRAMES)
             throw std::runtime_error("not far enough after " + std::to_string(MAX_FRAMES) + " frames");
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        const HeldKeys keys = keys_for_frame(plan, game->frame + 1);
+        const HeldKeys keys = keys_for_frame(plan, game->flight.frame + 1);
         const double started = wall_ms();
         if (run_frame(*game, DT_MS, keys, no_events) != FrameResult::running)
-            throw std::runtime_error("the flight ended at frame " + std::to_string(game->frame) +
+            throw std::runtime_error("the flight ended at frame " + std::to_string(game->flight.frame) +
                                      "; the flight plan no longer flies this aircraft");
         const double frame = wall_ms() - started;
-        if (game->frame == 1) first_frame_ms = frame;
+        if (game->flight.frame == 1) first_frame_ms = frame;
         const Phase phase = phase_of(plan, *game);
         if (static_cast<int>(phase) >= WINDOW_PHASES) break;
         WindowPhase& costs = phases[static_cast<std::size_t>(phase)];
@@ -77,7 +77,7 @@ bool run_in_window(const BenchOptions& options) {
         costs.draw_ms.push_back(frame - game->display.present_ms);
         costs.frame_ms.push_back(frame);
     }
-    const long frames = game->frame;
+    const long frames = game->flight.frame;
     const std::string offered = game->display.offered;
     game.reset();
     const BlendCost yard = frame_blend(options.width, options.height, YARDSTICK_REPEATS);

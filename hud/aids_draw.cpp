@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "flight/plane.h"
-#include "hud/landing_aids.h"
+#include "aids/landing_aids.h"
 #include "world/view.h"
 #include "world/world.h"
 

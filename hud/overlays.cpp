@@ -12,8 +12,8 @@
 
 #include "flight/plane.h"
 #include "hud/aids_draw.h"
-#include "hud/assist.h"
-#include "hud/help_text.h"
+#include "aids/assist.h"
+#include "aids/help_text.h"
 #include "hud/hud.h"
 #include "hud/panel_layout.h"
 #include "render/aircraft.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hud/assist.h"
+#include "aids/assist.h"
 #include "hud/text.h"
 
 struct AircraftPictures;

@@ -68,42 +68,38 @@ void draw_flight_indicators(Canvas& canvas, Hud& hud, const Plane& plane, double
     draw_indicator_lines(canvas, indicators, W);
 }
 
-void objectives_panel(Objectives& objectives, const Plane& plane, Canvas* frame, Hud& hud, double W, bool backdrop) {
+void objectives_panel(Canvas& frame, Hud& hud, const Objectives& objectives, double W, bool backdrop) {
     PanelText& text = hud.panel_text;
     int widest = 0;
     std::array<const TextLine*, 3> images{};
     const int first = objectives.first_shown;
-    if (frame) {
-        for (auto n = static_cast<std::size_t>(first); n < 3; ++n) {
-            images[n] = &render_line(text.objectives[n], hud.fonts.panel, objectives.objectives[n]);
-            widest = std::max(widest, images[n]->w);
-        }
-        if (backdrop)
-            fill_translucent(*frame,
-                             SDL_Rect{pixel_edge(W - widest - OBJECTIVES_BACKDROP_FROM_RIGHT), OBJECTIVES_TOP,
-                                      widest + OBJECTIVES_BACKDROP_FROM_RIGHT - OBJECTIVES_RIGHT_MARGIN,
-                                      OBJECTIVES_BOTTOM - OBJECTIVES_TOP},
-                             grey);
-        const TextLine& title = render_line(text.objectives_title, hud.fonts.panel, "Objectives:");
-        blit_text(*frame, title, pixel_edge(W - widest - OBJECTIVES_TITLE_FROM_RIGHT), PANEL_MARGIN);
+    for (auto n = static_cast<std::size_t>(first); n < 3; ++n) {
+        images[n] = &render_line(text.objectives[n], hud.fonts.panel, objectives.objectives[n]);
+        widest = std::max(widest, images[n]->w);
     }
+    if (backdrop)
+        fill_translucent(frame,
+                         SDL_Rect{pixel_edge(W - widest - OBJECTIVES_BACKDROP_FROM_RIGHT), OBJECTIVES_TOP,
+                                  widest + OBJECTIVES_BACKDROP_FROM_RIGHT - OBJECTIVES_RIGHT_MARGIN,
+                                  OBJECTIVES_BOTTOM - OBJECTIVES_TOP},
+                         grey);
+    const TextLine& title = render_line(text.objectives_title, hud.fonts.panel, "Objectives:");
+    blit_text(frame, title, pixel_edge(W - widest - OBJECTIVES_TITLE_FROM_RIGHT), PANEL_MARGIN);
     for (int n = first; n < 3; ++n) {
-        const bool met = check_objective(objectives, n, plane);
-        if (!frame) continue;
         const int box_x = pixel_edge(W - widest - OBJECTIVES_BOX_FROM_RIGHT);
         const int row = OBJECTIVES_FIRST_ROW + OBJECTIVES_ROW_PITCH * (n - first);
         const SDL_Rect box{box_x, row, CHECK_BOX_SIDE, CHECK_BOX_SIDE};
-        if (met) {
-            fill_rect(*frame, box, white);
+        if (objectives.met[static_cast<std::size_t>(n)]) {
+            fill_rect(frame, box, white);
         } else {
             // An outline two pixels wide.
             const int far = CHECK_BOX_SIDE - CHECK_BOX_LINE;
-            fill_rect(*frame, SDL_Rect{box_x, row, CHECK_BOX_SIDE, CHECK_BOX_LINE}, white);
-            fill_rect(*frame, SDL_Rect{box_x, row + far, CHECK_BOX_SIDE, CHECK_BOX_LINE}, white);
-            fill_rect(*frame, SDL_Rect{box_x, row, CHECK_BOX_LINE, CHECK_BOX_SIDE}, white);
-            fill_rect(*frame, SDL_Rect{box_x + far, row, CHECK_BOX_LINE, CHECK_BOX_SIDE}, white);
+            fill_rect(frame, SDL_Rect{box_x, row, CHECK_BOX_SIDE, CHECK_BOX_LINE}, white);
+            fill_rect(frame, SDL_Rect{box_x, row + far, CHECK_BOX_SIDE, CHECK_BOX_LINE}, white);
+            fill_rect(frame, SDL_Rect{box_x, row, CHECK_BOX_LINE, CHECK_BOX_SIDE}, white);
+            fill_rect(frame, SDL_Rect{box_x + far, row, CHECK_BOX_LINE, CHECK_BOX_SIDE}, white);
         }
-        blit_text(*frame, *images[static_cast<std::size_t>(n)], pixel_edge(W - widest - OBJECTIVES_TEXT_FROM_RIGHT),
+        blit_text(frame, *images[static_cast<std::size_t>(n)], pixel_edge(W - widest - OBJECTIVES_TEXT_FROM_RIGHT),
                   row);
     }
 }

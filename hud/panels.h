@@ -28,7 +28,7 @@ struct FlightIndicators {
 FlightIndicators flight_indicators(Hud& hud, const Plane& plane, double W);
 void draw_indicator_lines(Canvas& canvas, const FlightIndicators& indicators, double W);
 
-// Evaluates and latches the three objectives and, when a frame is given,
-// draws the objectives panel at the top right of it (a window W wide), on
-// the indicators' backdrop when `backdrop` (the assist is on).
-void objectives_panel(Objectives& objectives, const Plane& plane, Canvas* frame, Hud& hud, double W, bool backdrop);
+// The objectives panel at the top right of the frame (a window W wide),
+// each box ticked as the flight's step latched it, on the indicators'
+// backdrop when `backdrop` (the assist is on).
+void objectives_panel(Canvas& frame, Hud& hud, const Objectives& objectives, double W, bool backdrop);

@@ -254,12 +254,14 @@ std::vector<std::string> start_recording(FlightRecorder& recorder, const std::st
     return kept;
 }
 
-void record_start(FlightRecorder& recorder, std::uint64_t seed, int target_altitude, int width, int height) {
+void record_start(FlightRecorder& recorder, std::uint64_t seed, int target_altitude, int width, int height,
+                  const char* start) {
     std::fprintf(recorder.file,
                  "# A flight recorded by flightsim " FLIGHTSIM_VERSION
                  "; flightsim --play or flightsim-replay "
                  "flies it again.\nseed %llu\ntarget %d\nwindow %d %d\n",
                  static_cast<unsigned long long>(seed), target_altitude, width, height);
+    if (start) std::fprintf(recorder.file, "start %s\n", start);
     std::fflush(recorder.file);
 }
 

@@ -71,9 +71,11 @@ std::string recovered_name(const std::string& path, int n);
 // recordings are now kept under, as given (relative names stay relative).
 std::vector<std::string> start_recording(FlightRecorder& recorder, const std::string& path);
 
-// What the flight starts with: the random seed, the target altitude and the
-// window size in whole pixels. Before the first frame.
-void record_start(FlightRecorder& recorder, std::uint64_t seed, int target_altitude, int width, int height);
+// What the flight starts with: the random seed, the target altitude, the
+// window size in whole pixels and, for a challenge, the start it is named
+// by. Before the first frame.
+void record_start(FlightRecorder& recorder, std::uint64_t seed, int target_altitude, int width, int height,
+                  const char* start = nullptr);
 
 // One flown frame: its frame time and the keys it was flown with. Frames
 // after one whose frame time a script cannot hold are not recorded.

@@ -3,9 +3,10 @@
 
 The order, lowest first (README's layout table draws it):
 
-    flight -> world -> script -> render -> hud -> game -> tools, bench
+    flight -> world -> script -> core -> aids -> practice -> session
+      -> render -> hud -> frame -> app -> tools, bench
 
-and sound, which stands on nothing and is used by game and above. A folder
+and sound, which stands on nothing and is used from aids on. A folder
 may include its own headers and those of any folder before it in the
 order, never one after it: render draws the scene and knows nothing of the
 heads-up display, hud draws with render's canvas and knows nothing of the
@@ -22,9 +23,10 @@ import pathlib
 import re
 import sys
 
-ORDER = ["flight", "world", "script", "render", "hud", "game", "tools"]
+ORDER = ["flight", "world", "script", "core", "aids", "practice", "session", "render", "hud", "frame", "app",
+         "tools"]
 # Besides the chain: sound stands alone; the benchmark is a tool.
-SOUND_USERS = {"game", "tools"}
+SOUND_USERS = {"aids", "practice", "session", "render", "hud", "frame", "app", "tools"}
 FOLDER_LEVEL = {name: ORDER.index(name) for name in ORDER}
 FOLDER_LEVEL["bench"] = FOLDER_LEVEL["tools"]
 
@@ -81,9 +83,15 @@ def self_check():
         ("script", "world", True), ("world", "script", False),
         ("render", "script", True), ("script", "render", False),
         ("hud", "render", True), ("render", "hud", False),
-        ("game", "hud", True), ("hud", "game", False),
-        ("tools", "game", True), ("bench", "game", True), ("game", "tools", False), ("game", "bench", False),
-        ("game", "sound", True), ("hud", "sound", False), ("sound", "flight", False), ("sound", "sound", True),
+        ("core", "script", True), ("script", "core", False),
+        ("aids", "core", True), ("core", "aids", False),
+        ("practice", "aids", True), ("aids", "practice", False),
+        ("session", "practice", True), ("practice", "session", False),
+        ("render", "session", True), ("session", "render", False),
+        ("frame", "hud", True), ("hud", "frame", False),
+        ("app", "frame", True), ("frame", "app", False),
+        ("tools", "app", True), ("bench", "app", True), ("app", "tools", False), ("app", "bench", False),
+        ("aids", "sound", True), ("core", "sound", False), ("sound", "flight", False), ("sound", "sound", True),
         ("script", "tests", False),
     ]
     wrong = [c for c in cases if allowed(c[0], c[1]) != c[2]]
@@ -104,7 +112,8 @@ def main():
     for fault in found:
         print(fault)
     if found:
-        print(f"{len(found)} include(s) against the order flight -> world -> script -> render -> hud -> game -> tools,"
+        print(f"{len(found)} include(s) against the order flight -> world -> script -> core -> aids -> practice -> session -> "
+              "render -> hud -> frame -> app -> tools,"
               " or of SDL where it is not allowed")
         return 1
     return 0

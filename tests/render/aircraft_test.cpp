@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/game_state.h"
+#include "frame/game_state.h"
 #include "render/canvas.h"
 #include "render/image.h"
 #include "render/scenery.h"
@@ -79,18 +79,18 @@ Contact lowest_in(const AircraftPixels& a, int first_column, int last_column) {
 TEST(AircraftSprite, MainWheelsStandOnTheRowOfAltitudeZeroAndStayThereAsTheNoseRises) {
     auto game = start_headless_game(960, 720);
     const Scale s = scale_of(*game);
-    const double left_edge = game->W / 4;  // the sprite's fixed screen x
-    const double ground_row = game->H - GROUND_BELOW_VIEW / s.pth;
+    const double left_edge = game->flight.W / 4;  // the sprite's fixed screen x
+    const double ground_row = game->flight.H - GROUND_BELOW_VIEW / s.pth;
     const double pivot_x = left_edge + 0.44 * s.ps_w;
     const int near_wheels = static_cast<int>(std::ceil(0.06 * s.ps_w));
 
     fly(*game, 1);
-    ASSERT_EQ(game->plane->pitch, 0);
+    ASSERT_EQ(game->flight.plane->pitch, 0);
     const AircraftPixels level = aircraft_pixels(*game);
 
-    game->plane->pitch = 7.5;  // the highest pitch on the ground before a tail strike
+    game->flight.plane->pitch = 7.5;  // the highest pitch on the ground before a tail strike
     fly(*game, 1);
-    ASSERT_FALSE(game->plane->crashed);
+    ASSERT_FALSE(game->flight.plane->crashed);
     const AircraftPixels raised = aircraft_pixels(*game);
 
     // The main wheels' lowest pixels lie on the row of altitude 0 at both pitches.
@@ -164,12 +164,12 @@ TEST(AircraftSprite, TailStrikeLeavesTheWreckWithNoShadowAndTheGameOverTexts) {
         fly(*game, 1, left);  // frame 187: pitch 7.48, the shadow still under the aircraft
         before = copy_frame(*game);
     }
-    ASSERT_FALSE(game->plane->crashed);
+    ASSERT_FALSE(game->flight.plane->crashed);
     fly(*game, 1, left);  // frame 188: past 7.5 degrees on the ground
-    ASSERT_EQ(game->frame, 188);
-    ASSERT_TRUE(game->plane->crashed);
+    ASSERT_EQ(game->flight.frame, 188);
+    ASSERT_TRUE(game->flight.plane->crashed);
     EXPECT_FALSE(game->run);
-    EXPECT_EQ(game->end, GameEnd::crashed);
+    EXPECT_EQ(game->flight.end, GameEnd::crashed);
     const FrameCopy after = copy_frame(*game);
 
     // The wreck: 2 ps_w by ps_w, bottom-left at the world point (position, 0),
@@ -177,7 +177,7 @@ TEST(AircraftSprite, TailStrikeLeavesTheWreckWithNoShadowAndTheGameOverTexts) {
     const Sprite& wreck = *game->plane_pictures.crash;
     EXPECT_NEAR(wreck.w, 2 * s.ps_w, 1);
     EXPECT_NEAR(wreck.h, s.ps_w, 1);
-    const double ground_row = game->H - GROUND_BELOW_VIEW / s.pth;
+    const double ground_row = game->flight.H - GROUND_BELOW_VIEW / s.pth;
     const int top = static_cast<int>(std::lround(ground_row - wreck.h));
     auto wreck_pixel = [&wreck](int col, int row) {
         return static_cast<const Uint32*>(wreck.surface->pixels)[row * (wreck.surface->pitch / 4) + col];
@@ -206,8 +206,8 @@ TEST(AircraftSprite, TailStrikeLeavesTheWreckWithNoShadowAndTheGameOverTexts) {
 
     // The shadow lay on the ground under the aircraft; right of the wreck
     // the crash frame shows the ground bare again.
-    const double shadow_start = game->W / 4 + 0.05 * s.ps_w;
-    const double shadow_end = shadow_start + 0.9 * s.ps_w * std::cos(game->plane->pitch * std::numbers::pi / 180);
+    const double shadow_start = game->flight.W / 4 + 0.05 * s.ps_w;
+    const double shadow_end = shadow_start + 0.9 * s.ps_w * std::cos(game->flight.plane->pitch * std::numbers::pi / 180);
     int shadowed_before = 0;
     int checked = 0;
     for (int x = std::max(wreck.w, static_cast<int>(shadow_start)) + 2; x < static_cast<int>(shadow_end) - 1; ++x) {
@@ -226,10 +226,10 @@ TEST(AircraftSprite, TailStrikeLeavesTheWreckWithNoShadowAndTheGameOverTexts) {
     // the message centred 50 pixels above it.
     TTF_Font* title_font = game->hud.fonts.title;
     TTF_Font* message_font = game->hud.fonts.message;
-    const int title_x = static_cast<int>(std::lround(game->W / 2 - text_width(title_font, "Game Over") / 2.0));
+    const int title_x = static_cast<int>(std::lround(game->flight.W / 2 - text_width(title_font, "Game Over") / 2.0));
     const int message_x =
-        static_cast<int>(std::lround(game->W / 2 - text_width(message_font, "The aircraft crashed") / 2.0));
-    const int middle = static_cast<int>(game->H / 2);
+        static_cast<int>(std::lround(game->flight.W / 2 - text_width(message_font, "The aircraft crashed") / 2.0));
+    const int middle = static_cast<int>(game->flight.H / 2);
     double best_title = 0;
     double best_message = 0;
     for (int d = -1; d <= 1; ++d) {

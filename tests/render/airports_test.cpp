@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
+#include "frame/game_state.h"
 #include "render/image.h"
 #include "render/scenery.h"
 #include "render_fixture.h"
@@ -26,16 +26,16 @@ struct ScreenPoint {
     double col, row;
 };
 ScreenPoint on_screen(const Game& game, double x, double altitude) {
-    const View& v = game.view;
+    const View& v = game.flight.view;
     return {(x - v.position_range_screen.first) / v.pixel_to_length,
-            game.H - (altitude - v.altitude_range_screen.first) / v.pixel_to_height};
+            game.flight.H - (altitude - v.altitude_range_screen.first) / v.pixel_to_height};
 }
 
 // The frame of an aircraft at rest, with the view's left edge put at `left`;
 // the aircraft itself is left out so that nothing stands in front.
 void frame_at(Game& game, double left) {
-    View& v = game.view;
-    v.position_range_screen = {left, left + game.W * v.pixel_to_length};
+    View& v = game.flight.view;
+    v.position_range_screen = {left, left + game.flight.W * v.pixel_to_length};
     HiddenAircraft hidden(game);
     fly(game, 1);
 }
@@ -145,13 +145,13 @@ TEST(Airports, ShadowUnderTheAircraftAndNoneAfterACrash) {
     frame_at(*game, 0);
     const FrameCopy with_shadow = copy_frame(*game);
     // The runway drawn again over it: what the shadow darkened comes back.
-    draw_airports(game->canvas, game->view, game->H, *game->airport_image);
+    draw_airports(game->canvas, game->flight.view, game->flight.H, *game->airport_image);
     const FrameCopy without = copy_frame(*game);
 
     // The shadow spans from 5% to 95% of the aircraft's length under the
     // sprite (at pitch 0), around altitude 0.
-    const Plane& plane = *game->plane;
-    const double ptl = game->view.pixel_to_length;
+    const Plane& plane = *game->flight.plane;
+    const double ptl = game->flight.view.pixel_to_length;
     const double start_col = plane.x + 0.05 * plane.length / ptl;
     const double end_col = start_col + 0.9 * plane.length / ptl;
     const double ground_row = on_screen(*game, 0, 0).row;
@@ -176,8 +176,8 @@ TEST(Airports, ShadowUnderTheAircraftAndNoneAfterACrash) {
     EXPECT_EQ(wrong, 0) << "shadow pixels that are not the shadow colour blended at 150 of 255";
 
     // A wreck casts none.
-    game->plane->crashed = true;
-    draw_shadow(game->canvas, game->view, game->W, game->H, shadow_caster(*game->plane));
+    game->flight.plane->crashed = true;
+    draw_shadow(game->canvas, game->flight.view, game->flight.W, game->flight.H, shadow_caster(*game->flight.plane));
     const FrameCopy crashed = copy_frame(*game);
     long changed = 0;
     for (std::size_t i = 0; i < crashed.pixels.size(); ++i) changed += !near(crashed.pixels[i], without.pixels[i], 0);

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <vector>
 
-#include "game/frame.h"
+#include "frame/frame.h"
 #include "hud/aids_draw.h"
-#include "hud/assist.h"
-#include "hud/landing_aids.h"
+#include "aids/assist.h"
+#include "aids/landing_aids.h"
 #include "hud/panel_layout.h"
 #include "hud/panels.h"
 #include "render/aircraft.h"
@@ -51,16 +51,16 @@ TEST(AssistPanel, ChangesNeitherTheFlightNorAnyPixelButTheAids) {
     auto plain = start_headless_game(960, 720, 1);
     auto assisted = start_headless_game(960, 720, 1);
     assisted->assist = true;
-    plain->objectives = make_objectives(*script.target);
-    assisted->objectives = make_objectives(*script.target);
+    plain->flight.objectives = make_objectives(*script.target);
+    assisted->flight.objectives = make_objectives(*script.target);
     int lights_seen = 0;
     int markers_seen = 0;
     int checked = 0;
     // Every 500th frame, and every 20th on the last approach and the landing.
     const auto draw = [](long frame) { return frame % 1000 == 0 || (frame > 17300 && frame % 40 == 0); };
     fly_script({plain.get(), assisted.get()}, script, draw, [&](long frame) {
-        const Plane& a = *plain->plane;
-        const Plane& b = *assisted->plane;
+        const Plane& a = *plain->flight.plane;
+        const Plane& b = *assisted->flight.plane;
         ASSERT_EQ(a.position, b.position);
         ASSERT_EQ(a.altitude, b.altitude);
         ASSERT_EQ(a.pitch, b.pitch);
@@ -68,8 +68,8 @@ TEST(AssistPanel, ChangesNeitherTheFlightNorAnyPixelButTheAids) {
         std::vector<SDL_Rect> aids = {assisted->hud.overlay_text.assist_box,
                                       SDL_Rect{480, OBJECTIVES_TOP, 480, OBJECTIVES_BOTTOM - OBJECTIVES_TOP}};
         for (int airport = 1; airport <= static_cast<int>(AIRPORTS.size()); ++airport)
-            aids.push_back(glide_lights_rect(assisted->view, assisted->H, airport));
-        const auto marker = touchdown_marker_rect(assisted->view, assisted->H, b);
+            aids.push_back(glide_lights_rect(assisted->flight.view, assisted->flight.H, airport));
+        const auto marker = touchdown_marker_rect(assisted->flight.view, assisted->flight.H, b);
         if (marker) aids.push_back(*marker);
         const FrameCopy without = copy_frame(*plain);
         const FrameCopy with = copy_frame(*assisted);
@@ -99,18 +99,18 @@ TEST(AssistPanel, NeverCoversTheAircraftAtAnyWindowSize) {
         SCOPED_TRACE(testing::Message() << w << "x" << h);
         auto game = start_headless_game(w, h, 1);
         game->assist = true;
-        game->objectives = make_objectives(*script.target);
+        game->flight.objectives = make_objectives(*script.target);
         int drawn = 0;
         fly_script(
             {game.get()}, script, [](long frame) { return frame % 100 == 0; },
             [&](long frame) {
                 const SDL_Rect box = game->hud.overlay_text.assist_box;
-                if (game->plane->crashed || !game->run) return;
+                if (game->flight.plane->crashed || !game->run) return;
                 ASSERT_GT(box.w, 0) << "frame " << frame;
                 drawn += 1;
                 // The turned aircraft stays within its reach about the pivot.
-                const Pivot p = wheel_pivot(game->view, *game->plane);
-                const double reach = aircraft_reach(game->view, *game->plane, game->plane_pictures);
+                const Pivot p = wheel_pivot(game->flight.view, *game->flight.plane);
+                const double reach = aircraft_reach(game->flight.view, *game->flight.plane, game->plane_pictures);
                 ASSERT_GT(box.x, p.x + reach) << "frame " << frame;
                 ASSERT_LE(box.x + box.w, w);
                 ASSERT_LE(box.y + box.h, h);

@@ -2,9 +2,9 @@
 // game's own frame loop: view, sprite height, rows, airports and panels.
 #include <gtest/gtest.h>
 
-#include "game/challenge_start.h"
-#include "game/challenges.h"
-#include "game/frame.h"
+#include "core/challenge_start.h"
+#include "core/challenges.h"
+#include "frame/frame.h"
 #include "render_fixture.h"
 
 namespace {
@@ -15,8 +15,8 @@ namespace {
 void fly_there(Game& game, const Challenge& challenge) {
     const FerryPath path = ferry_path(challenge);
     const double dt = FERRY_DT_MS / 1000.0;
-    Plane& plane = *game.plane;
-    plane.y = aircraft_screen_y(game.view, 0);
+    Plane& plane = *game.flight.plane;
+    plane.y = aircraft_screen_y(game.flight.view, 0);
     double position = 0;
     double altitude = 0;
     game.drawing = false;  // only the last frame is looked at
@@ -29,14 +29,14 @@ void fly_there(Game& game, const Challenge& challenge) {
         plane.position = position;
         plane.altitude = altitude;
         plane.pitch = 0;
-        plane.y = aircraft_screen_y(game.view, altitude);
+        plane.y = aircraft_screen_y(game.flight.view, altitude);
     }
     game.drawing = true;
     set_challenge_state(plane, challenge);
-    plane.y = aircraft_screen_y(game.view, plane.altitude);
-    game.objectives = challenge_objectives(challenge, game.objectives.target_altitude);
-    game.frame = 0;
-    game.last_frame = 0;
+    plane.y = aircraft_screen_y(game.flight.view, plane.altitude);
+    game.flight.objectives = challenge_objectives(challenge, game.flight.objectives.target_altitude);
+    game.flight.frame = 0;
+    game.flight.last_frame = 0;
 }
 
 TEST(ChallengeStart, FirstFrameIsThatOfAFlightFlownThere) {
@@ -44,24 +44,24 @@ TEST(ChallengeStart, FirstFrameIsThatOfAFlightFlownThere) {
         SCOPED_TRACE(name);
         const Challenge& challenge = *find_challenge(name);
         auto started = start_headless_game(960, 720, 1, 1);
-        start_challenge(*started, challenge);
+        start_challenge(started->flight, challenge);
         auto flown = start_headless_game(960, 720, 1, 1);
         fly_there(*flown, challenge);
         if (HasFatalFailure()) return;
         // The clouds come from the random source, which each drew from in
         // its own way: the same clouds for both.
         for (Game* game : {started.get(), flown.get()}) {
-            game->clouds.clear();
-            game->random = Random(7);
+            game->flight.clouds.clear();
+            game->flight.random = Random(7);
         }
         fly(*started, 1);
         fly(*flown, 1);
-        EXPECT_EQ(started->plane->position, flown->plane->position);
-        EXPECT_EQ(started->plane->altitude, flown->plane->altitude);
-        EXPECT_EQ(started->view.position_range_screen.first, flown->view.position_range_screen.first);
-        EXPECT_EQ(started->view.altitude_range_screen.first, flown->view.altitude_range_screen.first);
-        EXPECT_EQ(started->landscape.tiles_x, flown->landscape.tiles_x);
-        EXPECT_EQ(started->city.tiles_x, flown->city.tiles_x);
+        EXPECT_EQ(started->flight.plane->position, flown->flight.plane->position);
+        EXPECT_EQ(started->flight.plane->altitude, flown->flight.plane->altitude);
+        EXPECT_EQ(started->flight.view.position_range_screen.first, flown->flight.view.position_range_screen.first);
+        EXPECT_EQ(started->flight.view.altitude_range_screen.first, flown->flight.view.altitude_range_screen.first);
+        EXPECT_EQ(started->flight.landscape.tiles_x, flown->flight.landscape.tiles_x);
+        EXPECT_EQ(started->flight.city.tiles_x, flown->flight.city.tiles_x);
         const FrameCopy a = copy_frame(*started);
         const FrameCopy b = copy_frame(*flown);
         long differ = 0;
@@ -74,8 +74,8 @@ TEST(ChallengeStart, FirstFrameIsThatOfAFlightFlownThere) {
             save_frame_png(*flown, std::string("/tmp/challenge-") + name + "-flown.png");
         }
         // The sprite stands where the frame loop puts it at that altitude, and the scene moved with it.
-        EXPECT_EQ(started->plane->y, aircraft_screen_y(started->view, started->plane->altitude));
-        EXPECT_GT(started->view.position_range_screen.first, challenge.position - 100);
+        EXPECT_EQ(started->flight.plane->y, aircraft_screen_y(started->flight.view, started->flight.plane->altitude));
+        EXPECT_GT(started->flight.view.position_range_screen.first, challenge.position - 100);
     }
 }
 

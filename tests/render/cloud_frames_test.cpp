@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
+#include "frame/game_state.h"
 #include "render/image.h"
 #include "render_fixture.h"
 #include "world/clouds.h"
@@ -41,7 +41,7 @@ HeldKeys climb_keys(long frame) {
 }
 
 double right_edge(const Game& game, const Cloud& c) {
-    return static_cast<double>(c.position) + static_cast<double>(cloud_picture(game, c)->w) * game.view.pixel_to_length;
+    return static_cast<double>(c.position) + static_cast<double>(cloud_picture(game, c)->w) * game.flight.view.pixel_to_length;
 }
 
 bool same_cloud(const Cloud& a, const Cloud& b) {
@@ -56,10 +56,10 @@ struct Placed {
 };
 Placed placed(const Game& game, const Cloud& c) {
     const Sprite& picture = *cloud_picture(game, c);
-    const View& v = game.view;
+    const View& v = game.flight.view;
     const double col = (static_cast<double>(c.position) - v.position_range_screen.first) / v.pixel_to_length;
     const double bottom =
-        game.H - (static_cast<double>(c.altitude) - v.altitude_range_screen.first) / v.pixel_to_height;
+        game.flight.H - (static_cast<double>(c.altitude) - v.altitude_range_screen.first) / v.pixel_to_height;
     return {
         &picture,
         {static_cast<int>(std::lround(col)), static_cast<int>(std::lround(bottom)) - picture.h, picture.w, picture.h}};
@@ -107,20 +107,20 @@ Shown cloud_shown(const Game& game, const std::vector<Cloud>& clouds, std::size_
 TEST(CloudFrames, BornAheadAboveTwoHundredFiftyMetresOnSpawningFramesAndGoneOncePassed) {
     auto game = start_headless_game(W, H, 7);
     HiddenAircraft hidden(*game);
-    const View& view = game->view;
+    const View& view = game->flight.view;
     long frames_with_low_top = 0;
     long born = 0;
     long passed = 0;
     Shown drawn;
-    while (game->frame < 6300 && game->run) {
-        const std::vector<Cloud> before = game->clouds.in_order();
+    while (game->flight.frame < 6300 && game->run) {
+        const std::vector<Cloud> before = game->flight.clouds.in_order();
         const double top_before = view.altitude_range_screen.second;
         const double right_before = view.position_range_screen.second;
         // Draw only the later frames, where clouds cross the view.
-        game->drawing = game->frame >= 5400 && game->frame % 10 == 0;
-        fly(*game, 1, climb_keys(game->frame + 1));
-        ASSERT_TRUE(game->run) << "the climb ended at frame " << game->frame;
-        const std::vector<Cloud> now = game->clouds.in_order();
+        game->drawing = game->flight.frame >= 5400 && game->flight.frame % 10 == 0;
+        fly(*game, 1, climb_keys(game->flight.frame + 1));
+        ASSERT_TRUE(game->run) << "the climb ended at frame " << game->flight.frame;
+        const std::vector<Cloud> now = game->flight.clouds.in_order();
 
         // The clouds of the previous frame keep their order; those dropped
         // are exactly those whose right edge the view's left edge has reached.
@@ -128,7 +128,7 @@ TEST(CloudFrames, BornAheadAboveTwoHundredFiftyMetresOnSpawningFramesAndGoneOnce
         std::size_t kept = 0;
         for (const Cloud& c : before) {
             const bool is_kept = kept < now.size() && same_cloud(c, now[kept]);
-            EXPECT_EQ(is_kept, right_edge(*game, c) > left) << "frame " << game->frame;
+            EXPECT_EQ(is_kept, right_edge(*game, c) > left) << "frame " << game->flight.frame;
             if (is_kept)
                 ++kept;
             else
@@ -139,13 +139,13 @@ TEST(CloudFrames, BornAheadAboveTwoHundredFiftyMetresOnSpawningFramesAndGoneOnce
         const std::size_t added = now.size() - kept;
         if (std::nearbyint(top_before) <= MIN_CLOUD_ALTITUDE) {
             ++frames_with_low_top;
-            EXPECT_EQ(added, 0u) << "frame " << game->frame;
+            EXPECT_EQ(added, 0u) << "frame " << game->flight.frame;
         }
         // Frames 4 or more from a multiple of 60 never spawn (3 away is a
         // matter of rounding, which the cloud rules' own tests look at).
-        const long from_multiple = std::min(game->frame % FPS, FPS - game->frame % FPS);
+        const long from_multiple = std::min(game->flight.frame % FPS, FPS - game->flight.frame % FPS);
         if (from_multiple >= 4) {
-            EXPECT_EQ(added, 0u) << "frame " << game->frame;
+            EXPECT_EQ(added, 0u) << "frame " << game->flight.frame;
         }
         for (std::size_t n = kept; n < now.size(); ++n) {
             const Cloud& c = now[n];

@@ -2,7 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "game/frame_limiter.h"
+#include "app/frame_limiter.h"
 #include "world/clouds.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/game_state.h"
+#include "frame/game_state.h"
 #include "render/image.h"
 #include "render/primitives.h"
 #include "render_fixture.h"
@@ -18,11 +18,11 @@ constexpr int TALL_H = 1600;
 
 // Screen row above which no landscape or city row, and no terminal, reaches.
 int scenery_top(const Game& game) {
-    double top = game.H;
-    for (const ParallaxRows* rows : {&game.landscape, &game.city})
+    double top = game.flight.H;
+    for (const ParallaxRows* rows : {&game.flight.landscape, &game.flight.city})
         for (double altitude : rows->altitude)
-            top = std::min(top, background_bottom_row(game.view, game.H, altitude) - rows->tile_height);
-    const double ground_row = game.H - 2 / game.view.pixel_to_height;
+            top = std::min(top, background_bottom_row(game.flight.view, game.flight.H, altitude) - rows->tile_height);
+    const double ground_row = game.flight.H - 2 / game.flight.view.pixel_to_height;
     top = std::min(top, ground_row - game.airport_image->h - 20);
     return static_cast<int>(std::floor(top));
 }
@@ -57,12 +57,12 @@ TEST(Frame, SkyColourWhereNothingElseIsDrawn) {
 TEST(Frame, TranslucentRectangleOverTheSky) {
     auto game = start_headless_game(TALL_W, TALL_H);
     fly(*game, 1);
-    const View& view = game->view;
+    const View& view = game->flight.view;
     // A rectangle 100 x 40 pixels with its top-left at pixel (400, 500).
     const double x = view.position_range_screen.first + 400 * view.pixel_to_length;
-    const double y = view.altitude_range_screen.first + (game->H - 500) * view.pixel_to_height;
+    const double y = view.altitude_range_screen.first + (game->flight.H - 500) * view.pixel_to_height;
     ASSERT_TRUE(near(pixel_at(*game, 450, 520), SKY, 0));
-    draw_surface(game->canvas, view, game->H, x, y, 100 * view.pixel_to_length, 40 * view.pixel_to_height,
+    draw_surface(game->canvas, view, game->flight.H, x, y, 100 * view.pixel_to_length, 40 * view.pixel_to_height,
                  Color{20, 20, 20}, true);
 
     // 150/255 of (20, 20, 20) and 105/255 of the sky; renderers may truncate.

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "game/frame.h"
-#include "game/input.h"
-#include "game/startup.h"
+#include "frame/frame.h"
+#include "app/input.h"
+#include "app/startup.h"
 #include "render_fixture.h"
 
 namespace {
@@ -194,16 +194,16 @@ TEST_F(Gamepad, FliesATakeOffAsTheKeysDo) {
             poll();
             ASSERT_EQ(run_frame(*by_pad, 17, read_held_keys(pads), events), FrameResult::running);
             ASSERT_EQ(run_frame(*by_keys, 17, keys, {}), FrameResult::running);
-            const Plane& a = *by_pad->plane;
-            const Plane& b = *by_keys->plane;
-            ASSERT_EQ(a.position, b.position) << "frame " << by_pad->frame;
-            ASSERT_EQ(a.altitude, b.altitude) << "frame " << by_pad->frame;
-            ASSERT_EQ(a.pitch, b.pitch) << "frame " << by_pad->frame;
-            ASSERT_EQ(a.gear_down, b.gear_down) << "frame " << by_pad->frame;
+            const Plane& a = *by_pad->flight.plane;
+            const Plane& b = *by_keys->flight.plane;
+            ASSERT_EQ(a.position, b.position) << "frame " << by_pad->flight.frame;
+            ASSERT_EQ(a.altitude, b.altitude) << "frame " << by_pad->flight.frame;
+            ASSERT_EQ(a.pitch, b.pitch) << "frame " << by_pad->flight.frame;
+            ASSERT_EQ(a.gear_down, b.gear_down) << "frame " << by_pad->flight.frame;
         }
     }
-    const Plane& plane = *by_pad->plane;
-    EXPECT_TRUE(by_pad->objectives.met[0]) << "altitude " << plane.altitude;
+    const Plane& plane = *by_pad->flight.plane;
+    EXPECT_TRUE(by_pad->flight.objectives.met[0]) << "altitude " << plane.altitude;
     EXPECT_GT(plane.flap_deflection, 19.9);
     EXPECT_FALSE(plane.gear_down);
     EXPECT_FALSE(plane.crashed);

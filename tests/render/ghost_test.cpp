@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/challenge_start.h"
-#include "game/challenges.h"
-#include "game/frame.h"
-#include "game/ghost.h"
-#include "game/playback.h"
+#include "core/challenge_start.h"
+#include "core/challenges.h"
+#include "frame/frame.h"
+#include "hud/ghost_draw.h"
+#include "app/playback.h"
 #include "render/image.h"
 #include "render_fixture.h"
 
@@ -20,8 +20,8 @@ const std::string CIRCUIT = std::string(FLIGHTSIM_SOURCE_DIR) + "/examples/chall
 // A game flown through `frames` frames of the script, drawing only the last.
 std::unique_ptr<Game> fly_script(const FlightScript& script, long frames, const FlightScript* ghost) {
     auto game = start_headless_game(960, 720, *script.seed, 1);
-    start_challenge(*game, *find_challenge(*script.start));
-    game->challenge = find_challenge(*script.start);
+    start_challenge(game->flight, *find_challenge(*script.start));
+    game->flight.challenge = find_challenge(*script.start);
     if (ghost) game->ghost = ghost_track(*ghost);
     game->drawing = false;
     long flown = 0;
@@ -70,9 +70,9 @@ TEST(Ghost, SameFlightCoversTheAircraftAndChangesNothing) {
     auto plain = fly_script(script, FRAME, nullptr);
     auto ghosted = fly_script(script, FRAME, &script);
     // The ghost only draws: the flight is the same to the last bit.
-    EXPECT_EQ(plain->plane->position, ghosted->plane->position);
-    EXPECT_EQ(plain->plane->altitude, ghosted->plane->altitude);
-    EXPECT_EQ(plain->plane->pitch, ghosted->plane->pitch);
+    EXPECT_EQ(plain->flight.plane->position, ghosted->flight.plane->position);
+    EXPECT_EQ(plain->flight.plane->altitude, ghosted->flight.plane->altitude);
+    EXPECT_EQ(plain->flight.plane->pitch, ghosted->flight.plane->pitch);
 
     const FrameCopy scene = without_aircraft(script, FRAME, nullptr);
     const FrameCopy ghost_alone = without_aircraft(script, FRAME, &script);
@@ -117,9 +117,9 @@ TEST(Ghost, ADelayedFlightSitsWhereItsPositionPutsIt) {
     const auto track = ghost_track(script);
     const long behind = FRAME - (1000 + 16) / 17;
     const double expected =
-        (track[static_cast<std::size_t>(behind - 1)].position - game->plane->position) / game->view.pixel_to_length;
+        (track[static_cast<std::size_t>(behind - 1)].position - game->flight.plane->position) / game->flight.view.pixel_to_length;
     EXPECT_LT(expected, -100) << "the delayed flight is well behind";
-    const GhostPoint* at = ghost_at(game->ghost, game->flown_ms);
+    const GhostPoint* at = ghost_at(game->ghost, game->flight.flown_ms);
     ASSERT_NE(at, nullptr);
     EXPECT_EQ(at->position, track[static_cast<std::size_t>(behind - 1)].position);
     EXPECT_NEAR(left_edge(ghost, scene.w) - left_edge(aircraft, scene.w), expected, 1.0);

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/game_state.h"
-#include "game/startup.h"
+#include "frame/game_state.h"
+#include "app/startup.h"
 #include "render/canvas.h"
 #include "render/image.h"
 #include "render/layers_draw.h"
@@ -43,13 +43,13 @@ struct BothWays {
 BothWays draw_both_ways(Game& game, const RowPicture& landscape, const RowPicture& city) {
     BothWays both;
     fill_sky(game.canvas);
-    draw_rows_plain(game.canvas, game.view, game.H, game.landscape, *landscape.picture);
-    draw_rows_plain(game.canvas, game.view, game.H, game.city, *city.picture);
+    draw_rows_plain(game.canvas, game.flight.view, game.flight.H, game.flight.landscape, *landscape.picture);
+    draw_rows_plain(game.canvas, game.flight.view, game.flight.H, game.flight.city, *city.picture);
     both.plain = raw_frame(game.canvas);
     // Whatever the last frame left: the sky is only filled where no row covers it.
     fill_rect(game.canvas, SDL_Rect{0, 0, game.canvas.frame->w, game.canvas.frame->h}, Color{255, 0, 255});
-    draw_sky_and_rows(game.canvas, game.view, game.H, background_sky_color,
-                      {{game.landscape, landscape}, {game.city, city}});
+    draw_sky_and_rows(game.canvas, game.flight.view, game.flight.H, background_sky_color,
+                      {{game.flight.landscape, landscape}, {game.flight.city, city}});
     both.fast = raw_frame(game.canvas);
     return both;
 }
@@ -83,7 +83,7 @@ void place_rows(ParallaxRows& rows, const std::function<double(std::size_t)>& st
 }
 
 void set_view_bottom(Game& game, double bottom) {
-    Range& range = game.view.altitude_range_screen;
+    Range& range = game.flight.view.altitude_range_screen;
     range.second += bottom - range.first;
     range.first = bottom;
 }
@@ -136,10 +136,10 @@ TEST(RowsDrawing, SamePixelsAsEveryTileDrawnInOrder) {
     auto game = start_headless_game();
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        apply_resize(*game, c.w, c.h);
+        screen_configuration(*game, c.w, c.h);
         set_view_bottom(*game, c.bottom);
-        place_rows(game->landscape, c.landscape_start);
-        place_rows(game->city, c.city_start);
+        place_rows(game->flight.landscape, c.landscape_start);
+        place_rows(game->flight.city, c.city_start);
         const BothWays both = draw_both_ways(*game, game->landscape_picture, game->city_picture);
         EXPECT_EQ(differences(both, c.w), "");
         expect_rows_in_view(both, game->canvas, c.rows_show);
@@ -150,10 +150,10 @@ TEST(RowsDrawing, SamePixelsBeforeAndAfterAResize) {
     // The frame is made anew at a resize; the rows drawn into the old one
     // must not leave the new one drawn differently.
     auto game = start_headless_game();
-    place_rows(game->landscape, [](std::size_t i) { return -9.5 * static_cast<double>(i); });
+    place_rows(game->flight.landscape, [](std::size_t i) { return -9.5 * static_cast<double>(i); });
     EXPECT_EQ(differences(draw_both_ways(*game, game->landscape_picture, game->city_picture), 960), "");
     for (auto [w, h] : {std::pair{800, 600}, {1024, 768}}) {
-        apply_resize(*game, w, h);
+        screen_configuration(*game, w, h);
         set_view_bottom(*game, 10);
         EXPECT_EQ(differences(draw_both_ways(*game, game->landscape_picture, game->city_picture), w), "")
             << w << " x " << h;
@@ -164,9 +164,9 @@ TEST(RowsDrawing, SamePixelsWhenTilesLeaveAGapOrOverlap) {
     auto game = start_headless_game();
     // The front landscape row has a one-pixel gap between two tiles, the row
     // behind it two tiles overlapping: neither hides the rows behind it whole.
-    place_rows(game->landscape, [](std::size_t i) { return -13.0 * static_cast<double>(i); });
-    game->landscape.tiles_x[15][2] += 1;
-    game->landscape.tiles_x[14][1] -= 7;
+    place_rows(game->flight.landscape, [](std::size_t i) { return -13.0 * static_cast<double>(i); });
+    game->flight.landscape.tiles_x[15][2] += 1;
+    game->flight.landscape.tiles_x[14][1] -= 7;
     const BothWays both = draw_both_ways(*game, game->landscape_picture, game->city_picture);
     EXPECT_EQ(differences(both, 960), "");
 }
@@ -183,7 +183,7 @@ TEST(RowsDrawing, SamePixelsAlongAFlight) {
     rotate.left = true;
     for (int leg = 0; leg < 12; ++leg) {
         fly(*game, 150, leg == 6 ? rotate : HeldKeys{});
-        SCOPED_TRACE("frame " + std::to_string(game->frame));
+        SCOPED_TRACE("frame " + std::to_string(game->flight.frame));
         const BothWays both = draw_both_ways(*game, game->landscape_picture, game->city_picture);
         EXPECT_EQ(differences(both, 960), "");
     }
@@ -219,7 +219,7 @@ TEST(RowsDrawing, SamePixelsForPicturesWithTranslucentPixels) {
             EXPECT_LT(landscape.opaque_from, landscape.picture->h);
         for (double bottom : {-2.0, 40.0}) {
             set_view_bottom(*game, bottom);
-            place_rows(game->landscape, [](std::size_t i) { return -21.5 * static_cast<double>(i); });
+            place_rows(game->flight.landscape, [](std::size_t i) { return -21.5 * static_cast<double>(i); });
             const BothWays both = draw_both_ways(*game, landscape, city);
             EXPECT_EQ(differences(both, 960), "") << "view bottom " << bottom;
         }

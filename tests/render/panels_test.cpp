@@ -7,8 +7,8 @@
 #include <cmath>
 #include <functional>
 
-#include "game/frame.h"
-#include "game/game_state.h"
+#include "frame/frame.h"
+#include "frame/game_state.h"
 #include "hud/panels.h"
 #include "render_fixture.h"
 
@@ -64,11 +64,11 @@ TEST_P(IndicatorsPanel, TranslucentGreyAsWideAsTheWidestLinePlusTwoHundredthsOfT
         EXPECT_TRUE(near(pixel_at(*game, edge, BELOW_TEXT), panel, 2)) << "column " << edge;
         ++edge;
     }
-    EXPECT_NEAR(edge, 0.02 * game->W + text_width(game->hud.fonts.panel, GetParam().widest_line), 1);
+    EXPECT_NEAR(edge, 0.02 * game->flight.W + text_width(game->hud.fonts.panel, GetParam().widest_line), 1);
 
     // The lines start 0.01 W from the left edge, 25 pixels apart.
-    EXPECT_GT(shown_near(*game, "Thrust: 0 %", 0.01 * game->W, 15), 0.98);
-    EXPECT_GT(shown_near(*game, "brakes: off", 0.01 * game->W, 15 + 25 * 12), 0.98);
+    EXPECT_GT(shown_near(*game, "Thrust: 0 %", 0.01 * game->flight.W, 15), 0.98);
+    EXPECT_GT(shown_near(*game, "brakes: off", 0.01 * game->flight.W, 15 + 25 * 12), 0.98);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, IndicatorsPanel,
@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, IndicatorsPanel,
                                            // Far along and high up the position line is the widest.
                                            PanelCase{"long_position_line", 960,
                                                      [](Game& g) {
-                                                         g.plane->position = 1234567;
-                                                         g.plane->altitude = 3000;
+                                                         g.flight.plane->position = 1234567;
+                                                         g.flight.plane->altitude = 3000;
                                                      },
                                                      WIDEST_FAR_ALONG}),
                          [](const auto& test) { return std::string(test.param.name); });
@@ -92,8 +92,8 @@ TEST(IndicatorsPanel, WidensWithItsWidestLine) {
         return edge;
     };
     const int before = edge_now();
-    game->plane->position = 1234567;
-    game->plane->altitude = 3000;
+    game->flight.plane->position = 1234567;
+    game->flight.plane->altitude = 3000;
     fly(*game, 1);
     const int grown =
         text_width(game->hud.fonts.panel, WIDEST_FAR_ALONG) - text_width(game->hud.fonts.panel, WIDEST_AT_START);
@@ -110,7 +110,7 @@ TEST(ObjectivesPanel, FollowsTheWindowWidthAfterEachResize) {
         ASSERT_EQ(game->canvas.frame->w, w);
         ASSERT_EQ(game->canvas.frame->h, h);
 
-        const auto& texts = game->objectives.objectives;
+        const auto& texts = game->flight.objectives.objectives;
         int widest = 0;
         for (const std::string& t : texts) widest = std::max(widest, text_width(game->hud.fonts.panel, t));
         EXPECT_GT(shown_near(*game, "Objectives:", w - widest - 100, 15), 0.98);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
+#include "frame/game_state.h"
 #include "render/canvas.h"
 #include "render/image.h"
 #include "render/layers_draw.h"
@@ -25,19 +25,19 @@ struct Lines {
 };
 
 int row_top(const Game& game, const RowPicture& picture, double altitude) {
-    return pixel_edge(background_bottom_row(game.view, game.H, altitude) - picture.picture->h);
+    return pixel_edge(background_bottom_row(game.flight.view, game.flight.H, altitude) - picture.picture->h);
 }
 
 // The lines where the front landscape row is all that shows: below its
 // lowest opaque line, above the city rows' highest pixel and the terminal.
 Lines front_row_only(const Game& game) {
-    const std::size_t front = game.landscape.altitude.size() - 1;
+    const std::size_t front = game.flight.landscape.altitude.size() - 1;
     const int opaque =
-        row_top(game, game.landscape_picture, game.landscape.altitude[front]) + game.landscape_picture.opaque_from;
+        row_top(game, game.landscape_picture, game.flight.landscape.altitude[front]) + game.landscape_picture.opaque_from;
     int city = game.canvas.frame->h;
-    for (double altitude : game.city.altitude)
+    for (double altitude : game.flight.city.altitude)
         city = std::min(city, row_top(game, game.city_picture, altitude) + game.city_picture.first_row);
-    const double apron_top = game.H - (3.75 - game.view.altitude_range_screen.first) / game.view.pixel_to_height;
+    const double apron_top = game.flight.H - (3.75 - game.flight.view.altitude_range_screen.first) / game.flight.view.pixel_to_height;
     const int terminal = static_cast<int>(std::floor(apron_top)) - game.airport_image->h - 1;
     return {opaque, std::min(city, terminal)};
 }
@@ -73,12 +73,12 @@ TEST(ParallaxRows, FrontLandscapeRowJumpsBackToItsStartUpPlace) {
     const LinesCopy start = copy_lines(*game, band);
     const int w_px = game->canvas.frame->w;
 
-    std::vector<double>& front = game->landscape.tiles_x.back();
-    const double w = game->landscape.tile_width;
+    std::vector<double>& front = game->flight.landscape.tiles_x.back();
+    const double w = game->flight.landscape.tile_width;
     int wraps = 0;
     bool differed_before = false;
     game->drawing = false;  // only the frames around a wrap need drawing
-    while (game->plane->position < 3000 && game->run) {
+    while (game->flight.plane->position < 3000 && game->run) {
         const double before = front[0];
         game->drawing = before <= -2 * w + 40;
         fly(*game, 1, held(true, false, false, false, false));
@@ -86,7 +86,7 @@ TEST(ParallaxRows, FrontLandscapeRowJumpsBackToItsStartUpPlace) {
         const LinesCopy now = copy_lines(*game, band);
         if (front[0] == 0 && before < 0) {
             ++wraps;
-            EXPECT_TRUE(same_lines(start, now, w_px)) << "frame " << game->frame << ": not back at its start";
+            EXPECT_TRUE(same_lines(start, now, w_px)) << "frame " << game->flight.frame << ": not back at its start";
         } else {
             differed_before = differed_before || !same_lines(start, now, w_px);
         }
@@ -99,7 +99,7 @@ TEST(ParallaxRows, FrontLandscapeRowJumpsBackToItsStartUpPlace) {
 // These lines of the frame drawn again with the landscape rows alone, the plain way.
 LinesCopy landscape_alone(Game& game, Lines lines) {
     fill_rect(game.canvas, SDL_Rect{0, 0, game.canvas.frame->w, game.canvas.frame->h}, background_sky_color);
-    draw_rows_plain(game.canvas, game.view, game.H, game.landscape, *game.landscape_picture.picture);
+    draw_rows_plain(game.canvas, game.flight.view, game.flight.H, game.flight.landscape, *game.landscape_picture.picture);
     return copy_lines(game, lines);
 }
 
@@ -116,10 +116,10 @@ TEST(ParallaxRows, CityRowsWaitBeyondTheRightEdgeWhileTheViewArrives) {
     fly(*game, 400);
     fly(*game, 1, held(false, false, false, true, false));
     fly(*game, 310, held(false, false, false, false, true));
-    const View& view = game->view;
+    const View& view = game->flight.view;
     while (view.position_range_screen.second < 5400 && game->run) fly(*game, 1);
     ASSERT_TRUE(game->run);
-    ASSERT_GT(game->plane->altitude, 40);
+    ASSERT_GT(game->flight.plane->altitude, 40);
     ASSERT_EQ(view.altitude_range_screen.first, -2) << "the view has risen; the lines below are elsewhere";
 
     game->drawing = true;
@@ -129,17 +129,17 @@ TEST(ParallaxRows, CityRowsWaitBeyondTheRightEdgeWhileTheViewArrives) {
         fly(*game, 1);
         const double right = view.position_range_screen.second;
         // Lines from the top of the city rows to just above the apron.
-        const Lines city{row_top(*game, game->city_picture, game->city.altitude[0]) + game->city_picture.first_row,
-                         static_cast<int>(std::floor(game->H - 5.75 / view.pixel_to_height)) - 1};
+        const Lines city{row_top(*game, game->city_picture, game->flight.city.altitude[0]) + game->city_picture.first_row,
+                         static_cast<int>(std::floor(game->flight.H - 5.75 / view.pixel_to_height)) - 1};
         const LinesCopy frame = copy_lines(*game, city);
         const LinesCopy alone = landscape_alone(*game, city);
         const int w_px = game->canvas.frame->w;
         if (right > 5500 && right < 5600) {
             ++parked;
             SCOPED_TRACE("right edge at " + std::to_string(right) + " m");
-            for (const auto& tiles : game->city.tiles_x)
+            for (const auto& tiles : game->flight.city.tiles_x)
                 for (std::size_t m = 0; m < tiles.size(); ++m)
-                    EXPECT_EQ(tiles[m], game->W + static_cast<double>(m) * game->city.tile_width);
+                    EXPECT_EQ(tiles[m], game->flight.W + static_cast<double>(m) * game->flight.city.tile_width);
             EXPECT_TRUE(same_lines(frame, alone, w_px)) << "city pixels in the frame";
         } else if (right > 5700) {
             // Sliding in from the right edge: the skyline shows at the right.

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "game/frame.h"
-#include "game/present.h"
-#include "game/startup.h"
+#include "frame/frame.h"
+#include "frame/present.h"
+#include "app/startup.h"
 #include "render_fixture.h"
 
 namespace {
@@ -83,9 +83,9 @@ TEST(Present, WindowSurfaceShowsTheHeadlessFramesDrawnInPlace) {
         SDL_Surface* window = SDL_GetWindowSurface(shown->display.window);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(shown->canvas.frame->pixels, window->pixels) << "the frame is not drawn in the window's pixels";
-        EXPECT_EQ(differences(window, headless->canvas.frame), 0) << "after " << shown->frame << " frames";
+        EXPECT_EQ(differences(window, headless->canvas.frame), 0) << "after " << shown->flight.frame << " frames";
     }
-    EXPECT_NE(shown->plane->pitch, 0.0);
+    EXPECT_NE(shown->flight.plane->pitch, 0.0);
 }
 
 TEST(Present, AWindowResizedUnderTheFrameShowsItAtTheTopLeft) {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "game/frame.h"
-#include "game/startup.h"
+#include "frame/frame.h"
+#include "app/startup.h"
 #include "render/image.h"
 
 std::unique_ptr<Game> start_headless_game(int w, int h, std::uint64_t seed, int draw_threads) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "flight/controls.h"
-#include "game/game_state.h"
+#include "frame/game_state.h"
 #include "render/canvas.h"
 
 typedef struct _TTF_Font TTF_Font;

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "game/frame.h"
-#include "game/game_state.h"
+#include "frame/frame.h"
+#include "frame/game_state.h"
 #include "render_fixture.h"
 
 namespace {
@@ -52,9 +52,9 @@ TEST(ResizeMerge, SeveralResizesInAFrameDrawAsTheLastAlone) {
             run_frame(*several, 17, take_off, now ? c.all : Resizes{});
             run_frame(*last, 17, take_off, now ? Resizes{c.all.back()} : Resizes{});
             if (frame < c.frame) continue;
-            ASSERT_EQ(several->plane->position, last->plane->position) << frame;
-            ASSERT_EQ(several->plane->altitude, last->plane->altitude) << frame;
-            ASSERT_EQ(several->clouds.size(), last->clouds.size()) << frame;
+            ASSERT_EQ(several->flight.plane->position, last->flight.plane->position) << frame;
+            ASSERT_EQ(several->flight.plane->altitude, last->flight.plane->altitude) << frame;
+            ASSERT_EQ(several->flight.clouds.size(), last->flight.clouds.size()) << frame;
             ASSERT_TRUE(same_frame(*several, *last)) << "frame " << frame;
         }
     }

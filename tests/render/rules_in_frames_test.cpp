@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "game/frame.h"
-#include "game/game_state.h"
+#include "frame/frame.h"
+#include "frame/game_state.h"
 #include "hud/panels.h"
 #include "render/canvas.h"
 #include "render/image.h"
@@ -44,7 +44,7 @@ double shown_near(const Game& game, TTF_Font* font, const std::string& text, dou
 TEST(IndicatorLines, FirstFrameShowsTheStartValuesInOrder) {
     auto game = start_headless_game(960, 1600);
     fly(*game, 1);
-    const auto lines = flight_indicator_lines(*game->plane);
+    const auto lines = flight_indicator_lines(*game->flight.plane);
     int widest = 0;
     for (std::size_t n = 0; n < 13; ++n) {
         EXPECT_EQ(lines[n], FIRST_FRAME_LINES[n]) << "line " << n;
@@ -140,7 +140,7 @@ TEST(Rectangles, NegativeSizeIsTheSameRectangleWithEdgesExchanged) {
     };
     constexpr Color RED{200, 0, 0};
     auto game = start_headless_game();
-    const View& view = game->view;
+    const View& view = game->flight.view;
     const double ptl = view.pixel_to_length;
     const double pth = view.pixel_to_height;
     // Screen places from the view's mapping: column (x - left)/ptl, row H - (a - bottom)/pth.
@@ -179,11 +179,11 @@ TEST(CityRowsInTheFrame, WrapOnlyInsideTheZoneItsFarEndInMetres) {
     };
     for (const auto& c : cases) {
         auto game = start_headless_game();
-        ParallaxRows& city = game->city;
+        ParallaxRows& city = game->flight.city;
         const double w = city.tile_width;
-        const double far_end = c.airport + 3500 + 2400 / 2.0 - w * game->view.pixel_to_length;
+        const double far_end = c.airport + 3500 + 2400 / 2.0 - w * game->flight.view.pixel_to_length;
         SCOPED_TRACE(std::to_string(c.airport) + " + " + std::to_string(c.from_far_end - c.airport));
-        Plane& plane = *game->plane;
+        Plane& plane = *game->flight.plane;
         plane.position = far_end + c.from_far_end;
         plane.altitude = 1000;
         for (auto& tiles : city.tiles_x)
@@ -217,8 +217,8 @@ TEST(EndScreens, TitleMessageAndBoxes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto game = start_headless_game(960, 720);
-        game->objectives = make_objectives(1000);
-        c.set(*game->plane);
+        game->flight.objectives = make_objectives(1000);
+        c.set(*game->flight.plane);
         fly(*game, 1);
         ASSERT_FALSE(game->run);
         const double title_w = text_width(game->hud.fonts.title, c.title);

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/game_state.h"
-#include "game/startup.h"
+#include "frame/game_state.h"
+#include "app/startup.h"
 #include "hud/panels.h"
 #include "hud/text.h"
 #include "render/alpha_runs.h"
@@ -136,7 +136,7 @@ TEST(Shortcuts, LinesFromCachedGlyphsAreTheFontsOwnLines) {
     auto game = start_headless_game();
     ASSERT_TRUE(game->hud.fonts.panel_glyphs.usable) << "the panel font is not of fixed width here";
     std::vector<std::string> texts = {"Objectives:", "0123456789", "-0.0", "Pitch: -12.5\u00b0", "WWW.jjj"};
-    Plane plane = *game->plane;
+    Plane plane = *game->flight.plane;
     for (double v : {0.0, -0.04, 3.75, -1234.55, 98765.4321, 1e6}) {
         plane.pitch = v;
         plane.altitude = v * 3;
@@ -163,14 +163,14 @@ TEST(Shortcuts, CloudsLeftOutUnderNewerOnesChangeNoPixel) {
     game->drawing = false;
     fly(*game, 100000);
     game->drawing = true;
-    ASSERT_GT(game->clouds.size(), 3000u);
+    ASSERT_GT(game->flight.clouds.size(), 3000u);
     long compared = 0;
     long left_out = 0;
     Canvas& canvas = game->canvas;
     for (int step = 0; step < 24; ++step) {
         fly(*game, 25, held(true, false, false, false, false));
-        const std::vector<Cloud> all = game->clouds.in_order();
-        choose_clouds(game->clouds_to_draw, game->view, game->W, game->H, game->clouds, game->cloud_images,
+        const std::vector<Cloud> all = game->flight.clouds.in_order();
+        choose_clouds(game->clouds_to_draw, game->flight.view, game->flight.W, game->flight.H, game->flight.clouds, game->cloud_images,
                       game->cloud_shapes, game->images.cloud_image->w);
         fill_rect(canvas, SDL_Rect{0, 0, canvas.frame->w, canvas.frame->h}, background_sky_color);
         CloudPieces room;
@@ -182,12 +182,12 @@ TEST(Shortcuts, CloudsLeftOutUnderNewerOnesChangeNoPixel) {
             const Sprite& picture = *cloud_picture(*game, c);
             int x = 0;
             int y = 0;
-            in_view += sprite_place(game->view, game->H, picture, static_cast<double>(c.position),
+            in_view += sprite_place(game->flight.view, game->flight.H, picture, static_cast<double>(c.position),
                                     static_cast<double>(c.altitude), x, y);
-            draw_sprite(canvas, game->view, game->H, picture, static_cast<double>(c.position),
+            draw_sprite(canvas, game->flight.view, game->flight.H, picture, static_cast<double>(c.position),
                         static_cast<double>(c.altitude));
         }
-        ASSERT_EQ(chosen, raw(canvas.frame, canvas.frame->w, canvas.frame->h)) << "frame " << game->frame;
+        ASSERT_EQ(chosen, raw(canvas.frame, canvas.frame->w, canvas.frame->h)) << "frame " << game->flight.frame;
         compared += in_view;
         left_out += in_view - static_cast<long>(game->clouds_to_draw.placed.size());
     }
@@ -214,7 +214,7 @@ TEST(Shortcuts, FrameDrawnInBandsOnSeveralThreadsIsTheFrameDrawnOnOne) {
                 c.altitude = random.uniform(0, 250);
                 c.stretch_w = static_cast<int>(random.uniform(1, MAX_CLOUD_STRETCH));
                 c.stretch_h = static_cast<int>(random.uniform(1, MAX_CLOUD_STRETCH));
-                g->clouds.add(c);
+                g->flight.clouds.add(c);
             }
         }
         long compared = 0;
@@ -223,13 +223,13 @@ TEST(Shortcuts, FrameDrawnInBandsOnSeveralThreadsIsTheFrameDrawnOnOne) {
             for (Game* g : {one.get(), several.get()}) {
                 g->drawing = step % 4 == 3;
                 fly(*g, 60, keys);
-                if (step == 20) apply_resize(*g, w - 37, h + 41);
+                if (step == 20) screen_configuration(*g, w - 37, h + 41);
             }
             if (!one->drawing) continue;
             const SDL_Surface* a = one->canvas.frame;
             const SDL_Surface* b = several->canvas.frame;
             ASSERT_EQ(raw(const_cast<SDL_Surface*>(a), a->w, a->h), raw(const_cast<SDL_Surface*>(b), b->w, b->h))
-                << w << "x" << h << ", frame " << one->frame;
+                << w << "x" << h << ", frame " << one->flight.frame;
             ++compared;
         }
         EXPECT_EQ(compared, 10);

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "flight/plane.h"
-#include "hud/assist.h"
+#include "aids/assist.h"
 #include "sound/sound_link.h"
 #include "sound/wav_file.h"
 #include "tests/sound/sound_fixture.h"

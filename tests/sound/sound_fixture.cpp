@@ -10,10 +10,10 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "game/asset_dir.h"
-#include "game/frame.h"
-#include "game/game_state.h"
-#include "game/startup.h"
+#include "app/asset_dir.h"
+#include "frame/frame.h"
+#include "frame/game_state.h"
+#include "app/startup.h"
 #include "script/flight_script.h"
 #include "sound/sound_track.h"
 
@@ -34,7 +34,7 @@ FlightSound fly_with_sound(const std::string& script, bool from_text) {
     start.draw = false;
     start.seed = parsed.seed;
     const auto game = start_headless(start);
-    if (parsed.target) game->objectives = make_objectives(*parsed.target);
+    if (parsed.target) game->flight.objectives = make_objectives(*parsed.target);
     SoundTrack track;
     game->sound = &track.link;
     FlightSound sound;
@@ -46,10 +46,10 @@ FlightSound fly_with_sound(const std::string& script, bool from_text) {
             running = run_frame(*game, run.dt_ms, run.keys, no_events) == FrameResult::running;
             track_frame(track, run.dt_ms);
             HeardFrame heard;
-            heard.frame = game->frame;
+            heard.frame = game->flight.frame;
             heard.end_sample = sound.samples();
             heard.first_sample = heard.end_sample - static_cast<long>(track.samples.size() / 2);
-            const Plane& p = *game->plane;
+            const Plane& p = *game->flight.plane;
             heard.altitude = p.altitude;
             heard.angle_of_attack = p.angle_of_attack;
             heard.thrust_level = p.thrust_level;
@@ -59,7 +59,7 @@ FlightSound fly_with_sound(const std::string& script, bool from_text) {
             sound.frames.push_back(heard);
         }
     }
-    finish_track(track, game->end != GameEnd::none);
+    finish_track(track, game->flight.end != GameEnd::none);
     return sound;
 }
 

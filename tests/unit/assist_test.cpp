@@ -7,7 +7,7 @@
 
 #include "flight/limits.h"
 #include "flight/plane.h"
-#include "hud/assist.h"
+#include "aids/assist.h"
 #include "script/number_format.h"
 
 namespace {

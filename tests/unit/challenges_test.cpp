@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "flight/plane.h"
-#include "game/challenges.h"
-#include "game/options.h"
+#include "core/challenges.h"
+#include "session/options.h"
 #include "script/flight_script.h"
 #include "world/world.h"
 

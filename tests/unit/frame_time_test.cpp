@@ -1,7 +1,7 @@
 // The game flies a stall of the machine as half a second at most.
 #include <gtest/gtest.h>
 
-#include "game/frame_limiter.h"
+#include "app/frame_limiter.h"
 
 TEST(FrameTime, AFrameLongerThanHalfASecondCountsAsHalfASecond) {
     const std::pair<int, int> cases[] = {{1, 1},     {17, 17},   {499, 499}, {500, 500},

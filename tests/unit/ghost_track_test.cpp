@@ -1,5 +1,5 @@
 // Where a recorded flight was at a time since its start.
-#include "game/ghost_track.h"
+#include "practice/ghost_track.h"
 
 #include <gtest/gtest.h>
 

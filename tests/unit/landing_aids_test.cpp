@@ -10,9 +10,9 @@
 
 #include "flight/limits.h"
 #include "flight/plane.h"
-#include "game/end_cause.h"
-#include "game/retry_path.h"
-#include "hud/landing_aids.h"
+#include "core/end_cause.h"
+#include "session/retry_path.h"
+#include "aids/landing_aids.h"
 #include "script/number_format.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "flight/plane.h"
-#include "game/landing_report.h"
+#include "practice/landing_report.h"
 #include "world/world.h"
 
 namespace {
@@ -23,20 +23,20 @@ LandingReport fly(const Landing& l, double sink_at_10 = 3, GameEnd end = GameEnd
     LandingTrack track;
     plane.altitude = 10.5;
     plane.vertical_speed = -sink_at_10;
-    observe_landing(track, plane);
+    observe_landing(track, plane, touchdown_of(plane, track.altitude));
     plane.altitude = 9.5;
-    observe_landing(track, plane);
+    observe_landing(track, plane, touchdown_of(plane, track.altitude));
     plane.altitude = 0;
     plane.vertical_speed = 0;
     plane.position = l.touchdown_at;
     plane.horizontal_speed = 110;
     plane.last_step.contact_vertical_speed = -l.sink;
     plane.last_step.tested_pitch = l.pitch;
-    observe_landing(track, plane);
+    observe_landing(track, plane, touchdown_of(plane, track.altitude));
     plane.last_step = StepEvents{};
     plane.position = l.stop_at;
     plane.horizontal_speed = 4;
-    observe_landing(track, plane);
+    observe_landing(track, plane, touchdown_of(plane, track.altitude));
     return landing_report(track, plane, end);
 }
 
@@ -99,11 +99,11 @@ TEST(LandingReport, CrashScoresNothingAndNamesItsCause) {
     plane.pitch = 7.52;
     plane.crashed = true;
     plane.last_step.crashes[static_cast<std::size_t>(CrashRule::tail_strike)] = CrashCause{7.52, 7.5};
-    observe_landing(track, plane);
+    observe_landing(track, plane, touchdown_of(plane, track.altitude));
     const LandingReport r = landing_report(track, plane, GameEnd::crashed);
     EXPECT_EQ(r.score, 0);
     EXPECT_EQ(r.grade, "F, failed");
-    EXPECT_EQ(r.cause, "tail strike: pitch 7.52\u00b0 on the ground, 0.02\u00b0 past the 7.50\u00b0 limit");
+    EXPECT_EQ(r.cause, "tail strike: pitch 7.52 degrees on the ground, the limit is 7.50 degrees (0.02 degrees over)");
     ASSERT_FALSE(r.hints.empty());
     EXPECT_EQ(r.hints[0], "rotate more slowly: 7.52\u00b0 on the ground");
     // A landing that rolls off the runway's end scores nothing either.

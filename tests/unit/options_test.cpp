@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/options.h"
+#include "session/options.h"
 
 namespace {
 

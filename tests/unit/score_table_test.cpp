@@ -1,6 +1,6 @@
 // The best landings kept between runs: order, limits, a bad file set aside,
 // and two games writing at once.
-#include "game/score_table.h"
+#include "practice/score_table.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,9 +1,8 @@
-// What the sound hears of each frame, from the aircraft record alone.
+// What the sound hears of each frame, from the aircraft and the step's touchdown.
 #include <gtest/gtest.h>
 
 #include "flight/plane.h"
-#include "game/sound_cues.h"
-#include "hud/assist.h"
+#include "aids/sound_cues.h"
 
 namespace {
 
@@ -12,15 +11,15 @@ constexpr double DT = 0.017;
 TEST(SoundCues, EnginesFollowTheThrustAndStopWithTheFuel) {
     SoundCues cues;
     Plane p(960);
-    EXPECT_FLOAT_EQ(hear_frame(cues, p, DT).spool, IDLE_SPOOL);
+    EXPECT_FLOAT_EQ(hear_frame(cues, p, std::nullopt, DT).spool, IDLE_SPOOL);
     p.thrust_level = 1.002;
-    EXPECT_FLOAT_EQ(hear_frame(cues, p, DT).spool, 1.0f);
+    EXPECT_FLOAT_EQ(hear_frame(cues, p, std::nullopt, DT).spool, 1.0f);
     p.thrust_level = -0.5;
-    const SoundFrame reverse = hear_frame(cues, p, DT);
+    const SoundFrame reverse = hear_frame(cues, p, std::nullopt, DT);
     EXPECT_FLOAT_EQ(reverse.reverse, 0.5f);
     EXPECT_GT(reverse.spool, IDLE_SPOOL);
     p.mass_fuel = 0;
-    EXPECT_EQ(hear_frame(cues, p, DT).spool, 0.0f);
+    EXPECT_EQ(hear_frame(cues, p, std::nullopt, DT).spool, 0.0f);
 }
 
 TEST(SoundCues, AirflowGrowsWithSpeedAndWithSpoilersGearAndFlaps) {
@@ -29,50 +28,46 @@ TEST(SoundCues, AirflowGrowsWithSpeedAndWithSpoilersGearAndFlaps) {
     p.altitude = 1000;
     p.gear_down = false;
     p.horizontal_speed = 100;
-    const float slow = hear_frame(cues, p, DT).airflow;
+    const float slow = hear_frame(cues, p, std::nullopt, DT).airflow;
     p.horizontal_speed = 200;
-    const float fast = hear_frame(cues, p, DT).airflow;
+    const float fast = hear_frame(cues, p, std::nullopt, DT).airflow;
     EXPECT_GT(fast, slow);
     float last = fast;
     for (auto change : {+[](Plane& q) { q.spoilers = true; }, +[](Plane& q) { q.gear_down = true; },
                         +[](Plane& q) { q.flap_deflection = 30; }}) {
         change(p);
-        const float now = hear_frame(cues, p, DT).airflow;
+        const float now = hear_frame(cues, p, std::nullopt, DT).airflow;
         EXPECT_GT(now, last);
         last = now;
     }
 }
 
-TEST(SoundCues, ATouchdownOnlyWhenComingDownFromTheAir) {
+TEST(SoundCues, ATouchdownThumpsAsHardAsItSank) {
     SoundCues cues;
     Plane p(960);
-    // Rolling on the ground: each step puts the wheels back on it, no touchdown.
     p.horizontal_speed = 50;
-    p.last_step.contact_vertical_speed = -0.17;
-    EXPECT_EQ(hear_frame(cues, p, DT).touchdown, 0.0f);
-    p.altitude = 3;
-    p.last_step.contact_vertical_speed.reset();
-    EXPECT_EQ(hear_frame(cues, p, DT).touchdown, 0.0f);
-    p.altitude = 0;
-    p.last_step.contact_vertical_speed = -2 * FIRM_TOUCHDOWN_SINK;
-    const SoundFrame touchdown = hear_frame(cues, p, DT);
+    // Rolling: no touchdown, no thump.
+    EXPECT_EQ(hear_frame(cues, p, std::nullopt, DT).touchdown, 0.0f);
+    // Twice the firm sink rate is twice the firm strength.
+    const Touchdown down{0, 1, -2 * FIRM_TOUCHDOWN_SINK, 3, 50};
+    const SoundFrame touchdown = hear_frame(cues, p, down, DT);
     EXPECT_FLOAT_EQ(touchdown.touchdown, 2.0f);
     EXPECT_GT(touchdown.rumble, 0.0f);
     EXPECT_EQ(touchdown.rough, 0.0f);  // on the first runway
     p.position = -5000;
-    EXPECT_EQ(hear_frame(cues, p, DT).rough, 1.0f);
+    EXPECT_EQ(hear_frame(cues, p, std::nullopt, DT).rough, 1.0f);
 }
 
 TEST(SoundCues, TheGearMotorRunsThenTheGearLocksOnce) {
     SoundCues cues;
     Plane p(960);
     p.altitude = 500;
-    hear_frame(cues, p, DT);
+    hear_frame(cues, p, std::nullopt, DT);
     p.gear_down = false;
     int motor_frames = 0;
     int clunks = 0;
     for (int n = 0; n < 600; ++n) {
-        const SoundFrame f = hear_frame(cues, p, DT);
+        const SoundFrame f = hear_frame(cues, p, std::nullopt, DT);
         motor_frames += f.gear_motor;
         clunks += f.clunk > 0;
         if (f.clunk > 0) {
@@ -86,43 +81,47 @@ TEST(SoundCues, TheGearMotorRunsThenTheGearLocksOnce) {
 TEST(SoundCues, FlapMotorWhileTheFlapsMoveAndBrakesSquealAtSpeed) {
     SoundCues cues;
     Plane p(960);
-    EXPECT_FALSE(hear_frame(cues, p, DT).flap_motor);
+    EXPECT_FALSE(hear_frame(cues, p, std::nullopt, DT).flap_motor);
     p.flap_deflection = 0.08;
-    EXPECT_TRUE(hear_frame(cues, p, DT).flap_motor);
-    EXPECT_FALSE(hear_frame(cues, p, DT).flap_motor);
+    EXPECT_TRUE(hear_frame(cues, p, std::nullopt, DT).flap_motor);
+    EXPECT_FALSE(hear_frame(cues, p, std::nullopt, DT).flap_motor);
     p.brakes = true;
     p.horizontal_speed = 1;
-    EXPECT_EQ(hear_frame(cues, p, DT).squeal, 0.0f);
+    EXPECT_EQ(hear_frame(cues, p, std::nullopt, DT).squeal, 0.0f);
     p.horizontal_speed = 60;
-    EXPECT_EQ(hear_frame(cues, p, DT).squeal, 1.0f);
+    EXPECT_EQ(hear_frame(cues, p, std::nullopt, DT).squeal, 1.0f);
 }
 
-TEST(SoundCues, WarningsAreTheAssistPanels) {
+// The warnings sound at the assist's thresholds: 2 degrees short of the
+// 15-degree stall, three quarters of the 6.2 m/s limit of a full aircraft's
+// sink rate below 100 m, and nine tenths of the maximum speed.
+TEST(SoundCues, WarningsAtTheirThresholds) {
     SoundCues cues;
     Plane p(960);
     p.altitude = 50;
     p.horizontal_speed = 100;
-    for (double aoa : {0.0, 12.0, 13.5, 16.0, 25.0}) {
+    for (const auto& [aoa, warned] : {std::pair{0.0, false}, {12.9, false}, {13.1, true}, {16.0, true}, {-13.5, true}}) {
         p.angle_of_attack = aoa;
-        EXPECT_EQ(hear_frame(cues, p, DT).stall, stall_warning(p) != Warning::none) << aoa;
+        EXPECT_EQ(hear_frame(cues, p, std::nullopt, DT).stall, warned) << aoa;
     }
     p.angle_of_attack = 0;
-    for (double sink : {1.0, 5.0, 7.0}) {
+    for (const auto& [sink, warned] : {std::pair{1.0, false}, {4.5, false}, {4.8, true}, {7.0, true}}) {
         p.vertical_speed = -sink;
-        EXPECT_EQ(hear_frame(cues, p, DT).sink_rate, sink_warning(p) != Warning::none) << sink;
+        EXPECT_EQ(hear_frame(cues, p, std::nullopt, DT).sink_rate, warned) << sink;
     }
+    p.altitude = 150;  // high above the ground a steep descent is no warning
+    EXPECT_FALSE(hear_frame(cues, p, std::nullopt, DT).sink_rate);
     p.vertical_speed = 0;
-    for (double speed : {200.0, 285.0}) {
-        p.horizontal_speed = speed;
-        EXPECT_EQ(hear_frame(cues, p, DT).overspeed, speed_warning(p) != Warning::none) << speed;
+    for (const auto& [share, warned] : {std::pair{0.85, false}, {0.91, true}, {1.05, true}}) {
+        p.horizontal_speed = share * p.max_speed;
+        EXPECT_EQ(hear_frame(cues, p, std::nullopt, DT).overspeed, warned) << share;
     }
-    EXPECT_TRUE(hear_frame(cues, p, DT).overspeed);
 }
 
 TEST(SoundCues, TheEnds) {
     SoundCues cues;
     Plane p(960);
-    hear_frame(cues, p, DT);
+    hear_frame(cues, p, std::nullopt, DT);
     const SoundFrame crash = hear_end(cues, GameEnd::crashed);
     EXPECT_TRUE(crash.crash && crash.ended && !crash.chime);
     const SoundFrame success = hear_end(cues, GameEnd::success);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cloud_sheet.h"
-#include "game/asset_dir.h"
+#include "app/asset_dir.h"
 #include "pictures.h"
 #include "script/command_line.h"
 #include "script/printable.h"

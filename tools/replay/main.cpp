@@ -11,14 +11,14 @@
 #include <iostream>
 #include <memory>
 
-#include "game/asset_dir.h"
-#include "game/challenge_start.h"
-#include "game/challenges.h"
-#include "game/frame.h"
-#include "game/game_state.h"
-#include "game/ghost_track.h"
-#include "game/playback.h"
-#include "game/startup.h"
+#include "app/asset_dir.h"
+#include "core/challenge_start.h"
+#include "core/challenges.h"
+#include "frame/frame.h"
+#include "frame/game_state.h"
+#include "practice/ghost_track.h"
+#include "app/playback.h"
+#include "app/startup.h"
 #include "script/flight_csv.h"
 #include "script/flight_script.h"
 #include "script/printable.h"
@@ -52,7 +52,7 @@ struct Output {
 // own name only once it is whole.
 void save_frame(const Game& game, const std::string& dir) {
     char name[32];
-    std::snprintf(name, sizeof name, "frame-%06ld.png", game.frame);
+    std::snprintf(name, sizeof name, "frame-%06ld.png", game.flight.frame);
     const std::filesystem::path path = std::filesystem::path(dir) / name;
     const std::filesystem::path temporary = std::filesystem::path(dir) / ("." + std::string(name) + ".part");
     // The frame that ends the game is pictured as its end screen showed it.
@@ -113,10 +113,9 @@ int replay(const ReplayOptions& options) {
     const auto game = start_headless(start);
     // A scripted target replaces the drawn one; the draw still happens, so a
     // seeded flight's clouds do not depend on whether a target is given.
-    if (settings.target) game->objectives = make_objectives(*settings.target);
+    if (settings.target) game->flight.objectives = make_objectives(*settings.target);
     if (settings.start) {
-        game->challenge = find_challenge(*settings.start);
-        start_challenge(*game, *game->challenge);
+        start_challenge(game->flight, *find_challenge(*settings.start));
     }
     if (options.ghost) {
         try {
@@ -153,25 +152,26 @@ int replay(const ReplayOptions& options) {
             if (track) track_frame(*track, run.dt_ms);
             events.clear();
             if (options.summary) {
-                observe_frame(summary, game->frame, game->dt, *game->plane, game->objectives, game->end);
-                observe_landing(landing, *game->plane);
+                observe_frame(summary, game->flight.frame, game->flight.dt, *game->flight.plane,
+                              game->flight.objectives, game->flight.end, game->step.touchdown);
+                observe_landing(landing, *game->flight.plane, game->step.touchdown);
             } else {
                 out.line.clear();
-                append_csv_row(out.line, game->frame, game->dt, *game->plane, game->objectives.met, game->end);
+                append_csv_row(out.line, game->flight.frame, game->flight.dt, *game->flight.plane, game->flight.objectives.met, game->flight.end);
                 out.line += '\n';
                 out.write(out.line);
             }
-            if (options.png_dir && (!running || game->frame % options.every == 0)) save_frame(*game, png_dir);
+            if (options.png_dir && (!running || game->flight.frame % options.every == 0)) save_frame(*game, png_dir);
         }
     }
     // The last frame is always pictured.
-    if (options.png_dir && running && game->frame > 0 && game->frame % options.every != 0) save_frame(*game, png_dir);
+    if (options.png_dir && running && game->flight.frame > 0 && game->flight.frame % options.every != 0) save_frame(*game, png_dir);
     if (options.summary) {
-        out.write(summary_text(summary, *game->plane, game->objectives));
-        if (summary.frames > 0) out.write(landing_report_text(landing, *game->plane, game->end, settings.start));
+        out.write(summary_text(summary, *game->flight.plane, game->flight.objectives));
+        if (summary.frames > 0) out.write(landing_report_text(landing, *game->flight.plane, game->flight.end, settings.start));
     }
     out.finish();
-    if (track) finish_track(*track, game->end != GameEnd::none);
+    if (track) finish_track(*track, game->flight.end != GameEnd::none);
     return 0;
 }
 

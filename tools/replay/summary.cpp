@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "game/end_cause.h"
+#include "core/end_cause.h"
 #include "world/world.h"
 
 namespace {
@@ -40,7 +40,7 @@ std::string causes(const Plane& plane, GameEnd end) {
 }  // namespace
 
 void observe_frame(FlightSummary& s, long frame, double dt, const Plane& plane, const Objectives& objectives,
-                   GameEnd end) {
+                   GameEnd end, const std::optional<Touchdown>& touchdown) {
     s.frames = frame;
     s.time += dt;
     if (!s.lift_off && plane.altitude > 0) s.lift_off = FlightMoment{frame, plane.position, plane.horizontal_speed};
@@ -50,19 +50,12 @@ void observe_frame(FlightSummary& s, long frame, double dt, const Plane& plane, 
     if (!s.fastest || speed > s.fastest->value) s.fastest = FlightMoment{frame, plane.position, speed};
     for (std::size_t n = 0; n < s.objective_frames.size(); ++n)
         if (objectives.met[n] && s.objective_frames[n] == 0) s.objective_frames[n] = frame;
-    // A step that starts on the ground can still sink into it far enough to
-    // break the gear (a long frame): the hard-landing rule fired, so it is a
-    // touchdown too.
-    const bool hard_landing = plane.last_step.crashes[static_cast<std::size_t>(CrashRule::hard_landing)].has_value();
-    const bool landed = s.altitude > 0 && plane.altitude == 0;
-    if ((landed || hard_landing) && plane.last_step.contact_vertical_speed) {
+    if (touchdown) {
         ++s.touchdown_count;
         if (s.touchdowns.size() < LISTED_TOUCHDOWNS)
-            s.touchdowns.push_back({frame, plane.position, landed_on_airport(plane),
-                                    *plane.last_step.contact_vertical_speed, plane.last_step.tested_pitch,
-                                    plane.horizontal_speed});
+            s.touchdowns.push_back({frame, touchdown->position, touchdown->airport, touchdown->vertical_speed,
+                                    touchdown->pitch, touchdown->horizontal_speed});
     }
-    s.altitude = plane.altitude;
     s.end = end;
 }
 
@@ -88,7 +81,7 @@ std::string summary_text(const FlightSummary& s, const Plane& plane, const Objec
             say(out, "  %s: not met\n", objectives.objectives[n].c_str());
     }
     say(out, "touchdowns: %ld\n", s.touchdown_count);
-    for (const Touchdown& t : s.touchdowns)
+    for (const ListedTouchdown& t : s.touchdowns)
         say(out,
             "  frame %ld: position %.3f m %s, vertical speed %.3f m/s, pitch %.3f degrees, "
             "horizontal speed %.3f m/s\n",

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/flight_step.h"
 #include "flight/plane.h"
-#include "game/landing_report.h"
+#include "practice/landing_report.h"
 #include "world/objectives.h"
 
 // A human-readable account of a flight, gathered frame by frame from the
@@ -20,7 +21,7 @@ struct FlightMoment {
     double value = 0;     // what made the moment: a speed, an altitude
 };
 
-struct Touchdown {
+struct ListedTouchdown {
     long frame = 0;
     double position = 0;          // m
     int airport = 0;              // 0: outside every runway
@@ -39,15 +40,14 @@ struct FlightSummary {
     std::optional<FlightMoment> highest;     // value: altitude
     std::optional<FlightMoment> fastest;     // value: collinear speed
     std::array<long, 3> objective_frames{};  // 0: not met
-    std::vector<Touchdown> touchdowns;
+    std::vector<ListedTouchdown> touchdowns;
     long touchdown_count = 0;
-    double altitude = 0;  // at the end of the frame before
     GameEnd end = GameEnd::none;
 };
 
 // Takes in one frame, after the game has run it.
 void observe_frame(FlightSummary& summary, long frame, double dt, const Plane& plane, const Objectives& objectives,
-                   GameEnd end);
+                   GameEnd end, const std::optional<Touchdown>& touchdown);
 
 // The account, several lines of text; `plane` is the aircraft after the last frame.
 std::string summary_text(const FlightSummary& summary, const Plane& plane, const Objectives& objectives);

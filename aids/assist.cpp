@@ -1,0 +1,71 @@
+#include "aids/assist.h"
+
+#include <cmath>
+
+#include "flight/limits.h"
+#include "flight/plane.h"
+#include "aids/landing_aids.h"
+#include "script/number_format.h"
+#include "world/world.h"
+
+namespace {
+
+Warning against(double value, double near, double limit) {
+    if (value > limit) return Warning::past;
+    if (value >= near) return Warning::near;
+    return Warning::none;
+}
+
+AssistLine sink_line(const Plane& p) {
+    return {"Sink rate: " + format_fixed(-p.vertical_speed, 1) + " m/s, limit " + format_fixed(crash_sink_rate(p), 1),
+            sink_warning(p)};
+}
+
+AssistLine pitch_line(const Plane& p) {
+    const std::string limit = format_fixed(p.tail_strike_pitch, 1) + DEGREES;
+    if (p.altitude >= LOW_ALTITUDE) return {"Tail strike: pitch above " + limit + " on the ground"};
+    return {"Pitch: " + format_fixed(p.pitch, 1) + DEGREES + ", tail strike above " + limit,
+            against(p.pitch, p.tail_strike_pitch - NEAR_PITCH_DEGREES, p.tail_strike_pitch)};
+}
+
+AssistLine speed_line(const Plane& p) {
+    return {"Speed: " + format_fixed(p.collinear_speed(), 1) + " m/s, limit " + format_fixed(p.max_speed, 1),
+            speed_warning(p)};
+}
+
+AssistLine lift_off_line(const Plane& p) {
+    const std::string flaps = " (flaps " + format_fixed(p.flap_deflection, 0) + DEGREES + ")";
+    const auto speed = lift_off_speed(p, p.tail_strike_pitch);
+    if (!speed) return {"Lift-off: none at this thrust" + flaps};
+    return {"Lift-off: " + format_fixed(*speed, 1) + " m/s at " + format_fixed(p.tail_strike_pitch, 1) + DEGREES +
+            flaps};
+}
+
+}  // namespace
+
+Warning sink_warning(const Plane& p) {
+    if (p.altitude >= LOW_ALTITUDE) return Warning::none;
+    const double limit = crash_sink_rate(p);
+    return against(-p.vertical_speed, NEAR_SINK_SHARE * limit, limit);
+}
+
+Warning speed_warning(const Plane& p) {
+    return against(p.collinear_speed(), NEAR_SPEED_SHARE * p.max_speed, p.max_speed);
+}
+
+Warning stall_warning(const Plane& p) {
+    return against(std::abs(p.angle_of_attack), STALL_ANGLE - NEAR_STALL_DEGREES, STALL_ANGLE);
+}
+
+AssistLines assist_lines(const Plane& plane) {
+    AssistLines shown;
+    shown.add(runway_line(plane));
+    if (auto line = descent_line(plane)) shown.add(std::move(*line));
+    shown.add(stall_line(plane));
+    shown.add(sink_line(plane));
+    shown.add(pitch_line(plane));
+    shown.add(speed_line(plane));
+    shown.add(lift_off_line(plane));
+    if (auto line = ground_roll_line(plane)) shown.add(std::move(*line));
+    return shown;
+}

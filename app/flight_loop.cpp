@@ -1,0 +1,39 @@
+#include "app/flight_loop.h"
+
+#include "app/display_errors.h"
+#include "app/pause.h"
+#include "frame/game_state.h"
+#include "app/audio_device.h"
+
+FrameResult fly_frame(Game& game, FlightRun& run, const LoopInput& input) {
+    if (input.asked.assist) game.assist = !game.assist;
+    if (input.asked.mute && game.sound) toggle_mute(*game.sound);
+    const int dt_ms = flown_frame_ms(input.measured_ms);
+    record_inputs(run, dt_ms, input.keys, input.events);
+    const FrameResult result = run_frame(game, dt_ms, input.keys, input.events);
+    record_outcome(run, game.flight);
+    return result;
+}
+
+void fly(Game& game, FrameLimiter& limiter, FlightRun& run) {
+    start_gamepads();
+    Gamepads pads;
+    LoopInput input;
+    input.events.reserve(8);
+    while (game.run) {
+        input.measured_ms = limiter.tick();
+        input.asked = poll_input(pads, input.events);
+        if (display_gone()) input.events.push_back({WindowEvent::Kind::close});
+        input.keys = read_held_keys(pads);
+        if (fly_frame(game, run, input) == FrameResult::closed) break;
+        input.events.clear();
+        // A pause falls between two frames: no frame runs while it lasts,
+        // and the first one after it does not count the paused time.
+        if (game.run && (input.asked.pause || input.asked.help)) {
+            if (game.sound) pause_sound(*game.sound, true);
+            if (!hold_paused(game, pads, input.asked.help && !input.asked.pause, input.events)) break;
+            if (game.sound) pause_sound(*game.sound, false);
+            limiter.restart();
+        }
+    }
+}

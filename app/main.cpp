@@ -1,0 +1,158 @@
+// The desktop game: a window, the keyboard and gamepads, and the frame loop.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "app/asset_dir.h"
+#include "app/audio_device.h"
+#include "app/display_errors.h"
+#include "app/flight_loop.h"
+#include "app/frame_limiter.h"
+#include "app/playback.h"
+#include "app/quit_signals.h"
+#include "app/startup.h"
+#include "core/challenge_start.h"
+#include "core/challenges.h"
+#include "frame/game_state.h"
+#include "frame/screen.h"
+#include "practice/ghost_track.h"
+#include "practice/score_table.h"
+#include "script/flight_recorder.h"
+#include "session/flight_run.h"
+#include "session/options.h"
+
+namespace {
+
+// With the display lost the game cannot go on: the frames recorded so far are the flight.
+void finish_after_lost_display(void* recorder) {
+    auto& flight = *static_cast<FlightRecorder*>(recorder);
+    if (!flight.file) return;
+    try {
+        finish_recording(flight, "the connection to the display was lost after frame " + std::to_string(flight.frames));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "flightsim: %s\n", error.what());
+    }
+}
+
+// The window and the images, at the size a script asks for.
+void start_game(Game& game, const GameOptions& options, const ScriptSource* script) {
+    enter_asset_dir();
+    StartOptions start;
+    start.seed = script ? script->settings.seed : options.seed;
+    start.present = options.present;
+    if (script && script->settings.window) {
+        start.size_from_desktop = false;
+        start.W = script->settings.window->w;
+        start.H = script->settings.window->h;
+    }
+    start_up(game, start);
+}
+
+// Flights flown with the keys, one after another while R flies again.
+void fly_run(Game& game, FrameLimiter& limiter, FlightRun& run) {
+    const Challenge* challenge = run.challenge;
+    game.can_retry = true;
+    for (;;) {
+        if (challenge) start_challenge(game.flight, *challenge);
+        begin_flight(run, game.flight);
+        // The landing is kept the moment the flight ends, before its end screen.
+        game.placement = [&run, &game](int score) { return keep_landing(run, game.flight, score); };
+        fly(game, limiter, run);
+        end_flight(run, game.flight);
+        if (!game.retry) break;
+        restart_game(game);
+        limiter.restart();
+        next_flight(run);
+        on_lost_display(finish_after_lost_display, run.recorder.get());
+    }
+}
+
+// The flight of a script, or flights flown with the keys; the exit status.
+int play(const GameOptions& options, ScriptSource* script, const std::optional<FlightScript>& ghost) {
+    auto game = std::make_unique<Game>();
+    auto audio = std::make_unique<AudioDevice>();
+    const std::optional<std::string>& start_name = script ? script->settings.start : options.challenge;
+    const Challenge* challenge = start_name ? find_challenge(*start_name) : nullptr;
+    FlightRun run;
+    int status = 0;
+    try {
+        // Before anything else, so an unwritable path is said at once.
+        if (!script) run = open_run(options, challenge);
+        on_lost_display(finish_after_lost_display, run.recorder.get());
+        start_game(*game, options, script);
+        FrameLimiter limiter(FPS);
+        finish_start_up(*game);
+        game->assist = options.assist;
+        if (ghost) game->ghost = ghost_track(*ghost);
+        if (open_audio(*audio, options.volume, options.mute)) game->sound = &audio->link;
+        if (script) {
+            // As in flightsim-replay: a scripted target replaces the drawn one.
+            if (script->settings.target) game->flight.objectives = make_objectives(*script->settings.target);
+            if (challenge) start_challenge(game->flight, *challenge);
+            play_script(*game, *script);
+        } else {
+            fly_run(*game, limiter, run);
+        }
+    } catch (const UnreadableScript& error) {
+        // The script changed since it was checked.
+        std::fprintf(stderr, "%s\n", error.what());
+        status = 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "flightsim: %s\n", error.what());
+        keep_flown_frames(run);
+        status = 1;
+    }
+    audio.reset();
+    game.reset();
+    shut_down_graphics();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    catch_quit_signals();
+    catch_display_errors();
+    // The command line is settled before SDL starts, so --help and a usage
+    // error need no display.
+    GameOptions options;
+    if (const auto status =
+            read_command_line({"flightsim", GAME_USAGE, game_help}, argc, argv, parse_game_options, options))
+        return *status;
+    if (options.challenge && *options.challenge == "list") {
+        std::fputs(challenge_list().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (options.scores) {
+        try {
+            const std::string folder = scores_folder();
+            std::string warning;
+            const std::vector<ScoreEntry> entries = load_scores(folder, warning);
+            if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
+            std::fputs(scores_text(entries, options.scores_of, folder).c_str(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "flightsim: %s\n", error.what());
+            return 1;
+        }
+    }
+    // A script is checked to its end before any window opens, so a bad one is
+    // said at once; a ghost's is read whole, to draw its track.
+    ScriptSource script;
+    std::optional<FlightScript> ghost;
+    try {
+        if (options.play) open_script(script, *options.play, "flightsim", false);
+        if (options.ghost) ghost = read_flight_script(ghost_path(*options.ghost, options.challenge));
+    } catch (const UnreadableScript& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "flightsim: %s\n", error.what());
+        return 1;
+    }
+    return play(options, options.play ? &script : nullptr, ghost);
+}

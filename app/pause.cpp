@@ -1,0 +1,79 @@
+#include "app/pause.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/audio_device.h"
+#include "frame/game_state.h"
+#include "app/input.h"
+#include "frame/present.h"
+#include "hud/overlays.h"
+
+namespace {
+
+// A paused window still shows itself again now and then (an uncovered or
+// resized window needs it); any event wakes it at once.
+constexpr int PAUSED_WAKE_MS = 250;
+
+}  // namespace
+
+bool hold_paused(Game& game, Gamepads& pads, bool for_help, std::vector<WindowEvent>& next_frame_events) {
+    // Presenting may move the frame to new pixels (a resize of a frame drawn
+    // in the window's own): it is looked up anew at every use.
+    const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> kept(SDL_DuplicateSurface(game.canvas.frame),
+                                                                    SDL_FreeSurface);
+    SDL_Surface* under = kept.get();
+    if (!under) throw std::runtime_error(std::string("cannot keep the frame: ") + SDL_GetError());
+    SDL_SetSurfaceBlendMode(under, SDL_BLENDMODE_NONE);
+
+    bool help = for_help;
+    bool resume_with_help = for_help;  // F1 alone paused the game
+    bool paused = true;
+    bool closed = false;
+    bool redraw = true;
+    Uint64 shown_at = 0;
+    std::vector<WindowEvent> events;
+    while (paused && !closed) {
+        // Other events (a stick's motion, the mouse) only wake the loop.
+        if (redraw || SDL_GetTicks64() - shown_at >= PAUSED_WAKE_MS) {
+            SDL_BlitSurface(under, nullptr, game.canvas.frame, nullptr);
+            if (help)
+                draw_help(game.canvas, game.hud, game.flight.W, game.flight.H);
+            else
+                draw_paused_line(game.canvas, game.hud, game.flight.W, game.flight.H);
+            present(game);
+            shown_at = SDL_GetTicks64();
+            redraw = false;
+        }
+
+        SDL_WaitEventTimeout(nullptr, PAUSED_WAKE_MS);
+        events.clear();
+        const Requests asked = poll_input(pads, events);
+        for (const WindowEvent& event : events) {
+            if (event.kind == WindowEvent::Kind::close) closed = true;
+            // Later sizes replace earlier ones: the view depends on the last
+            // alone. A minimised window's empty size changes nothing.
+            if (event.kind == WindowEvent::Kind::resize && event.w > 0 && event.h > 0) {
+                std::erase_if(next_frame_events,
+                              [](const WindowEvent& e) { return e.kind == WindowEvent::Kind::resize; });
+                next_frame_events.push_back(event);
+                redraw = true;
+            }
+        }
+        if (asked.assist) game.assist = !game.assist;
+        if (asked.mute && game.sound) toggle_mute(*game.sound);
+        if (asked.pause) paused = false;
+        if (asked.help) {
+            if (help && resume_with_help) paused = false;
+            help = !help;
+            resume_with_help = false;
+            redraw = true;
+        }
+    }
+    // The next frame draws everything anew; until then the window keeps the frame as it was.
+    SDL_BlitSurface(under, nullptr, game.canvas.frame, nullptr);
+    return !closed;
+}

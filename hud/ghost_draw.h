@@ -1,0 +1,21 @@
+#pragma once
+
+// The ghost: a recorded flight drawn as a translucent aircraft.
+
+#include "render/aircraft.h"
+#include "render/canvas.h"
+#include "world/view.h"
+
+struct GhostPoint;
+struct Plane;
+
+// How see-through the ghost is: about half.
+inline constexpr unsigned char GHOST_ALPHA = 120;
+
+// The ghost at `at`, where its flight was at this frame's time since the
+// start: placed in the world as the aircraft is (its position along the
+// ground at the view's scale, its height as the aircraft's sprite rises with
+// altitude), left out off the screen. `pictures` are the ghost's own copies
+// of the aircraft's pictures.
+void draw_ghost(Canvas& canvas, const View& view, double W, double H, const Plane& plane, const GhostPoint& at,
+                const AircraftPictures& pictures);

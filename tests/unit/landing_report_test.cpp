@@ -111,3 +111,77 @@ TEST(LandingReport, CrashScoresNothingAndNamesItsCause) {
 }
 
 }  // namespace
+
+namespace {
+
+// A crash of one rule, as the flight step records it.
+LandingReport crash(CrashRule rule, double value, double limit, bool touched_down) {
+    Plane plane(960);
+    LandingTrack track;
+    track.touched_down = touched_down;
+    plane.crashed = true;
+    plane.last_step.crashes[static_cast<std::size_t>(rule)] = CrashCause{value, limit};
+    return landing_report(track, plane, GameEnd::crashed);
+}
+
+// Every hint at its rule's threshold: given just past it, not given just inside it.
+TEST(LandingReport, EachHintAtItsThreshold) {
+    const auto has = [](const LandingReport& r, const std::string& start) {
+        for (const std::string& hint : r.hints)
+            if (hint.rfind(start, 0) == 0) return true;
+        return false;
+    };
+    // The landing: sink 0.5 to 2 m/s, touchdown 300 to 700 m past the start,
+    // a degree of margin to the tail strike, 500 m of runway left.
+    struct Case {
+        Landing landing;
+        GameEnd end;
+        std::string hint;
+        bool given;
+    } cases[] = {
+        {{40500, 2.05, 5, 41500}, GameEnd::success, "flare earlier", true},
+        {{40500, 1.95, 5, 41500}, GameEnd::success, "flare earlier", false},
+        {{40500, 0.45, 5, 41500}, GameEnd::success, "flare less", true},
+        {{40500, 0.55, 5, 41500}, GameEnd::success, "flare less", false},
+        {{40295, 1.5, 5, 41500}, GameEnd::success, "touch down later", true},
+        {{40305, 1.5, 5, 41500}, GameEnd::success, "touch down later", false},
+        {{40705, 1.5, 5, 41500}, GameEnd::success, "touch down earlier", true},
+        {{40695, 1.5, 5, 41500}, GameEnd::success, "touch down earlier", false},
+        {{40500, 1.5, 6.55, 41500}, GameEnd::success, "lower the nose in the flare", true},
+        {{40500, 1.5, 6.45, 41500}, GameEnd::success, "lower the nose in the flare", false},
+        {{40500, 1.5, 5, 43010}, GameEnd::success, "brake sooner: 490 m of runway left", true},
+        {{40500, 1.5, 5, 42990}, GameEnd::success, "brake sooner", false},
+        // Rolled off the runway's end.
+        {{40500, 1.5, 5, 43600}, GameEnd::outside_runway, "brake sooner: spoilers (S), brakes (D) and reverse", true},
+        {{40500, 1.5, 5, 41500}, GameEnd::success, "a fine landing", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hint + (c.given ? " given" : " not given"));
+        const LandingReport r = fly(c.landing, 3, c.end);
+        EXPECT_EQ(has(r, c.hint), c.given) << (r.hints.empty() ? "" : r.hints[0]);
+    }
+    // Crashes: each names its rule's figures.
+    const LandingReport fast = crash(CrashRule::overspeed, 280.5, 265.2, false);
+    ASSERT_FALSE(fast.hints.empty());
+    EXPECT_EQ(fast.hints[0], "keep the speed down: overspeed: 280.50 m/s, the limit is 265.20 m/s (15.30 m/s over)");
+    EXPECT_EQ(crash(CrashRule::tail_strike, 8.25, 7.5, true).hints[0], "hold the nose lower on the ground: 8.25\u00b0 on the ground");
+    EXPECT_EQ(crash(CrashRule::tail_strike, 8.25, 7.5, false).hints[0], "rotate more slowly: 8.25\u00b0 on the ground");
+    // No touchdown and no success: the whole task.
+    Plane plane(960);
+    const LandingReport nothing = landing_report(LandingTrack{}, plane, GameEnd::none);
+    EXPECT_EQ(nothing.hints, std::vector<std::string>{"land on a runway and stop on it"});
+}
+
+// With more faults than the two shown, the two that matter most are shown:
+// the flare, then the touchdown point, then the nose, then the braking.
+TEST(LandingReport, TheTwoMostImportantHintsAreShown) {
+    const LandingReport hard_short_high = fly({40120, 5.5, 7.0, 43400}, 5.8);
+    EXPECT_EQ(hard_short_high.hints,
+              (std::vector<std::string>{"flare earlier: sinking 5.8 m/s at 10 m", "touch down later: 120 m past the start"}));
+    const LandingReport long_high_late = fly({41400, 1.5, 7.0, 43400});
+    EXPECT_EQ(long_high_late.hints,
+              (std::vector<std::string>{"touch down earlier: 1400 m past the start",
+                                        "lower the nose in the flare: 0.50\u00b0 of margin to the tail strike"}));
+}
+
+}  // namespace

@@ -36,9 +36,9 @@ check "flightsim_${version}_${arch}.deb, version and architecture in its control
 
 # Depends: the libraries found by dpkg-shlibdeps, the font, and what the plot tool runs on.
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in 'libsdl2-2\.0-0 (>= ' 'libsdl2-ttf-2\.0-0 (>= ' 'libsdl2-image-2\.0-0 (>= ' 'libpng16-16 (>= ' \
+for needed in 'libsdl2-2.0-0 (>= ' 'libsdl2-ttf-2.0-0 (>= ' 'libsdl2-image-2.0-0 (>= ' 'libpng16-16 (>= ' \
     'libfontconfig1 (>= ' 'fonts-dejavu-core' 'gnuplot' 'python3'; do
-    grep -q "$needed" <<<"$depends"
+    grep -qF "$needed" <<<"$depends"
     check "Depends names ${needed%% (*}" $? "$depends"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = games ]

@@ -29,7 +29,7 @@ build: configure
 
 # Everything: the normal build and its tests, then the same tests built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then what runs on several
-# threads under ThreadSanitizer.
+# threads under ThreadSanitizer, then the Debian package built and checked.
 test: test-deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan

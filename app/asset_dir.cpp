@@ -32,7 +32,7 @@ std::string enter_asset_dir() {
     std::string installed_beside;  // bin/../share/flightsim/assets, wherever the prefix was
     if (char* base = SDL_GetBasePath()) {
         next_to_executable = std::string(base) + "assets";
-        installed_beside = std::string(base) + "../" + FLIGHTSIM_ASSETS_FROM_BIN;
+        installed_beside = std::string(base) + FLIGHTSIM_ASSETS_FROM_BIN;
         SDL_free(base);
     }
     for (const std::string& dir : {next_to_executable, installed_beside, std::string(FLIGHTSIM_INSTALL_ASSETS),

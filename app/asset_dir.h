@@ -17,7 +17,8 @@ inline constexpr const char* IMAGE_FILES[] = {LANDSCAPE_FILE, CITY_FILE,      CL
 // bare names wherever the program was started. A working directory that
 // holds any of the images is the image folder itself; otherwise the folder
 // next to the executable, else the installed one beside it
-// (bin/../share/flightsim/assets, so an install under any prefix works),
+// (bin/../share/flightsim/assets, or games/../share/games/flightsim in the
+// Debian package, so an install under any prefix works),
 // else the one at the configured prefix, else the source tree's.
 // Returns the folder chosen, or an empty string when none exists (the
 // working directory is then left as it is).

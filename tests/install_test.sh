@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` into a fresh prefix puts the game, the replay tool, the
-# images, a desktop entry and its icon in their usual places, and the
+# images, a desktop entry and its icon, the manual pages and the AppStream
+# data in their usual places, and the
 # installed programs take their images from the installed folder whatever
 # folder they are started in.
 # Usage: install_test.sh BUILD_DIR
@@ -29,6 +30,14 @@ grep -qx 'Type=Application' "$desktop" && grep -qx 'Exec=flightsim' "$desktop" &
     grep -qx 'Name=2D Flight simulator' "$desktop" && grep -q '^Categories=.*Game;' "$desktop" &&
     [ "$(identify -format '%m %wx%h' "$icon" 2>/dev/null)" = "PNG 256x256" ]
 check "a desktop entry for the game and its 256x256 icon in the hicolor theme" $?
+
+# The manual pages, compressed in section 6, and the AppStream data.
+pages=0
+for page in flightsim flightsim-replay flightsim-plot; do
+    gzip -dc "$prefix/share/man/man6/$page.6.gz" 2>/dev/null | grep -q '^\.TH .* 6 ' && pages=$((pages + 1))
+done
+[ "$pages" = 3 ] && grep -q '<launchable type="desktop-id">flightsim.desktop</launchable>' "$prefix/share/metainfo/flightsim.metainfo.xml"
+check "the manual pages in share/man/man6, the AppStream data in share/metainfo" $?
 
 # From a folder without images, the installed replay tool renders a frame.
 printf '30 up\n' >"$work/short.flight"

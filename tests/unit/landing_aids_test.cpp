@@ -204,20 +204,9 @@ TEST(EndCause, SaysTheRuleItsLimitAndTheMargin) {
     Plane p(WINDOW_WIDTH);
     p.last_step.contact_vertical_speed = -7.4;
     p.last_step.crashes[static_cast<std::size_t>(CrashRule::hard_landing)] = CrashCause{1, 1};
-    const std::string limit = [&] {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.2f", crash_sink_rate(p));
-        return std::string(text);
-    }();
-    EXPECT_EQ(
-        end_cause(p, GameEnd::crashed, 2),
-        "hard landing: sinking at 7.40 m/s on touchdown, the limit at this mass is " + limit + " m/s (" +
-            [&] {
-                char text[32];
-                std::snprintf(text, sizeof text, "%.2f", 7.4 - crash_sink_rate(p));
-                return std::string(text);
-            }() +
-            " m/s too fast)");
+    // A full aircraft, 68838 kg, breaks its gear at 6.20 m/s: 7.40 is 1.20 too fast.
+    EXPECT_EQ(end_cause(p, GameEnd::crashed, 2),
+              "hard landing: sinking at 7.40 m/s on touchdown, the limit at this mass is 6.20 m/s (1.20 m/s too fast)");
     Plane strike(WINDOW_WIDTH);
     strike.last_step.crashes[static_cast<std::size_t>(CrashRule::tail_strike)] = CrashCause{7.52, 7.5};
     EXPECT_EQ(end_cause(strike, GameEnd::crashed, 2),

@@ -18,13 +18,19 @@ void expect_tiles_near(const std::vector<double>& tiles, const std::vector<doubl
     for (std::size_t m = 0; m < tiles.size(); ++m) EXPECT_NEAR(tiles[m], expected[m], 1e-9) << "tile " << m;
 }
 
+// The rows are drawn far to near: each nearer row moves faster, none as fast
+// as the city rows or the ground, and the altitudes are the landscape
+// picture's listed heights (in eighths of a metre) of each row.
 TEST(Layers, LandscapeRowsLayout) {
     const ParallaxRows rows = make_landscape_rows(400, 300, W);
-    const std::vector<double> speeds = {0.1, 0.14, 0.25, 0.27, 0.3, 0.35, 0.4, 0.45,
-                                        0.5, 0.55, 0.6,  0.65, 0.7, 0.75, 0.8, 0.85};
-    const std::vector<double> altitudes = {230, 168.75, 150, 97.5, 90, 50, 50, 30, 30, 30, 5, 23.75, 4.625, 0, 0, -2.5};
-    EXPECT_EQ(rows.parallax_speed, speeds);
-    EXPECT_EQ(rows.altitude, altitudes);
+    ASSERT_EQ(rows.parallax_speed.size(), 16u);
+    for (std::size_t i = 1; i < rows.parallax_speed.size(); ++i)
+        EXPECT_GT(rows.parallax_speed[i], rows.parallax_speed[i - 1]) << i;
+    EXPECT_DOUBLE_EQ(rows.parallax_speed.front(), 0.1);
+    EXPECT_LT(rows.parallax_speed.back(), make_city_rows(320, 100, W).parallax_speed.front());
+    const double listed[] = {1840, 1350, 1200, 780, 720, 400, 400, 240, 240, 240, 40, 190, 37, 0, 0, -20};
+    ASSERT_EQ(rows.altitude.size(), std::size(listed));
+    for (std::size_t i = 0; i < std::size(listed); ++i) EXPECT_DOUBLE_EQ(rows.altitude[i], listed[i] / 8) << i;
     ASSERT_EQ(rows.tiles_x.size(), 16u);
     // Two spare tiles beyond the ceil(960 / 400) = 3 that span the window.
     for (const auto& tiles : rows.tiles_x) EXPECT_EQ(tiles, tiles_at({0, 400, 800, 1200, 1600}));

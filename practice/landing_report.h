@@ -56,7 +56,7 @@ LandingReport landing_report(const LandingTrack& track, const Plane& plane, Game
 // The report's lines, as the end screen shows them and the summary prints them.
 std::vector<std::string> landing_report_lines(const LandingReport& report);
 
-// The parts of the score, each 0 to its weight; written out in README.
+// The parts of the score, each 0 to its weight; written out in the manual (docs/manual.md).
 double sink_points(double sink, double crash_sink);
 double touchdown_points(double past_start);
 double pitch_points(double margin);

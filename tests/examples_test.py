@@ -117,7 +117,7 @@ def check_off_runway(rows, c):
 
 
 def check_first_flight(rows, c):
-    """README's "How to fly" flies this: a gentle landing on the third airport."""
+    """The manual's "A first flight" flies this: a gentle landing on the third airport."""
     last = rows[-1]
     c.expect(last["end"] == "success", f"ends with {last['end']!r}, not 'success'")
     c.expect(last["airport"] == "3", f"stops on airport {last['airport']}, not 3")

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Every folder includes only from the folders under it.
 
-The order, lowest first (README's layout table draws it):
+The order, lowest first (HACKING.md's map draws it):
 
     flight -> world -> script -> core -> aids -> practice -> session
       -> render -> hud -> frame -> app -> tools, bench

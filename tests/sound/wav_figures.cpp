@@ -175,10 +175,10 @@ double fan_tone_hz(const Spectra& s) {
 }
 
 double fast_swing_db(const ReplayedFlight& flight, Stretch stretch, int channel, double hz) {
-    // The tone's amplitude every 10 ms, from Hann windows of 341 ms: narrow
+    // The tone's amplitude every 10 ms, from Hann windows of 171 ms: narrow
     // enough to leave out most of the noise around the tone, and two tones
     // beating within a few hertz of `hz` keep their full depth in it.
-    constexpr int WINDOW = 16384;
+    constexpr int WINDOW = 8192;
     constexpr int HOP = 480;
     const std::vector<double> w = hann(WINDOW);
     std::vector<double> envelope;

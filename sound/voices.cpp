@@ -93,9 +93,9 @@ void Engines::control(float target_spool, float reverse_share, bool shut_down) {
     reverse.target = reverse_share;
     reverse.step();
     const float n = clamp01(spool);
-    // Heard at idle too, above the wind; at full thrust it sings out of the
-    // roar; winding down to nothing with the fan.
-    whine_level = WHINE_GAIN * (std::sqrt(n) + 0.5f * n * n * n * n);
+    // Heard at idle too, above the wind; held back at part thrust, under the
+    // roar; at full thrust it sings out of it; winding down to nothing with the fan.
+    whine_level = WHINE_GAIN * (std::min(2 * n, 0.375f + 0.5f * n) + 0.5f * n * n * n * n);
     rush_level = RUSH_GAIN * std::pow(n, 1.2f);
     roar_level = ROAR_GAIN * n * n * (1 + REVERSE_ROAR_BOOST * reverse.value);
     drone_level = DRONE_GAIN * n;

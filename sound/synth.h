@@ -17,7 +17,7 @@ struct Synth {
     Ends ends;
     bool started = false;  // a frame has come: until then, silence and no time
     int step_left = 0;     // samples left in the current control step
-    float master = 0;   // the output level, ramped toward its target
+    float master = 0;      // the output level, ramped toward its target
 };
 
 // How long the output takes to fade fully in or out (s): a pause is silent

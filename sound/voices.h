@@ -64,9 +64,9 @@ struct Wheels {
     OnePole rumble_a[2];
     OnePole rumble_b[2];
     OnePole bumps;
-    Resonator scrub[2];   // tyres on the runway
-    Resonator grind[2];   // pads on the discs
-    Resonator sing[2];    // a faint ring of the discs
+    Resonator scrub[2];  // tyres on the runway
+    Resonator grind[2];  // pads on the discs
+    Resonator sing[2];   // a faint ring of the discs
     OnePole hiss[2];
     Wander sing_wander;
     Decay chirp;

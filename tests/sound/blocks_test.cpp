@@ -201,10 +201,8 @@ TEST(SoundLink, VolumeScalesTheLevel) {
         int volume;
         double db;
     } table[] = {{100, 0}, {75, -10}, {50, -20}, {25, -30}, {1, -39.6}};
-    for (const auto& row : table)
-        EXPECT_NEAR(20 * std::log10(volume_gain(row.volume)), row.db, 1e-3) << row.volume;
-    for (int v = 2; v <= 100; ++v)
-        EXPECT_NEAR(20 * std::log10(volume_gain(v) / volume_gain(v - 1)), 0.4, 1e-4) << v;
+    for (const auto& row : table) EXPECT_NEAR(20 * std::log10(volume_gain(row.volume)), row.db, 1e-3) << row.volume;
+    for (int v = 2; v <= 100; ++v) EXPECT_NEAR(20 * std::log10(volume_gain(v) / volume_gain(v - 1)), 0.4, 1e-4) << v;
     SoundLink link;
     Synth synth;
     link.volume = 0;

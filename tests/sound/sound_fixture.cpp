@@ -77,8 +77,8 @@ double tone_power(const FlightSound& sound, long first, long count, double hz, i
     double s1 = 0;
     double s2 = 0;
     for (long i = 0; i < count; ++i) {
-        const double x = channel < 0 ? sound.mono(first + i)
-                                     : sound.stereo[static_cast<std::size_t>(2 * (first + i) + channel)];
+        const double x =
+            channel < 0 ? sound.mono(first + i) : sound.stereo[static_cast<std::size_t>(2 * (first + i) + channel)];
         const double s = hann(i, count) * x + c * s1 - s2;
         s2 = s1;
         s1 = s;

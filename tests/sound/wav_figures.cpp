@@ -30,8 +30,7 @@ std::vector<std::string> split(const std::string& line) {
 
 std::vector<double> hann(int n) {
     std::vector<double> w(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        w[static_cast<std::size_t>(i)] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / n);
+    for (int i = 0; i < n; ++i) w[static_cast<std::size_t>(i)] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / n);
     return w;
 }
 
@@ -112,8 +111,7 @@ std::vector<Stretch> runs(const ReplayedFlight& flight, const std::function<bool
     return found;
 }
 
-Stretch longest_run(const ReplayedFlight& flight, const std::function<bool(const ReplayRow&)>& holds,
-                    double settle_s) {
+Stretch longest_run(const ReplayedFlight& flight, const std::function<bool(const ReplayRow&)>& holds, double settle_s) {
     Stretch best;
     for (const Stretch& run : runs(flight, holds, settle_s))
         if (run.count > best.count) best = run;
@@ -181,13 +179,17 @@ double fast_swing_db(const ReplayedFlight& flight, Stretch stretch, int channel,
     constexpr int WINDOW = 8192;
     constexpr int HOP = 480;
     const std::vector<double> w = hann(WINDOW);
+    // The windowed turn at `hz`, the same for every window: only amplitudes count.
+    std::vector<std::complex<double>> turn(WINDOW);
+    for (int i = 0; i < WINDOW; ++i)
+        turn[static_cast<std::size_t>(i)] =
+            w[static_cast<std::size_t>(i)] * std::polar(1.0, -2 * std::numbers::pi * hz * i / RATE);
     std::vector<double> envelope;
     for (long at = stretch.first; at + WINDOW <= stretch.first + stretch.count; at += HOP) {
         std::complex<double> sum = 0;
-        for (int i = 0; i < WINDOW; ++i) {
-            const double x = flight.stereo[static_cast<std::size_t>(2 * (at + i) + channel)];
-            sum += w[static_cast<std::size_t>(i)] * x * std::polar(1.0, -2 * std::numbers::pi * hz * i / RATE);
-        }
+        for (int i = 0; i < WINDOW; ++i)
+            sum += turn[static_cast<std::size_t>(i)] *
+                   static_cast<double>(flight.stereo[static_cast<std::size_t>(2 * (at + i) + channel)]);
         envelope.push_back(std::abs(sum));
     }
     const int n = static_cast<int>(envelope.size());
@@ -212,8 +214,9 @@ double fast_swing_db(const ReplayedFlight& flight, Stretch stretch, int channel,
     double power = 0;
     for (int k = 1; k <= n / 2; ++k) {
         const double f = k * envelope_rate / n;
-        if (f >= 1 && f <= 15) power += out[static_cast<std::size_t>(k)][0] * out[static_cast<std::size_t>(k)][0] +
-                                        out[static_cast<std::size_t>(k)][1] * out[static_cast<std::size_t>(k)][1];
+        if (f >= 1 && f <= 15)
+            power += out[static_cast<std::size_t>(k)][0] * out[static_cast<std::size_t>(k)][0] +
+                     out[static_cast<std::size_t>(k)][1] * out[static_cast<std::size_t>(k)][1];
     }
     // A sine of amplitude c in the envelope puts n c^2 w2 / 4 in the bins above 0.
     const double m = std::sqrt(4 * power / (n * w2)) / mean;

@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <string>
 #include <map>
+#include <string>
 
 #include "sound_fixture.h"
 #include "wav_figures.h"
@@ -24,7 +24,8 @@ std::string replay_tool() {
 const ReplayedFlight& replayed(const std::string& script) {
     static std::map<std::string, ReplayedFlight> flights;
     auto found = flights.find(script);
-    if (found == flights.end()) found = flights.emplace(script, replay_with_wav(replay_tool(), source_path(script))).first;
+    if (found == flights.end())
+        found = flights.emplace(script, replay_with_wav(replay_tool(), source_path(script))).first;
     return found->second;
 }
 
@@ -155,8 +156,8 @@ TEST(SoundFigures, TheExamplesMeetTheTargets) {
         };
         for (const Phase& phase : {Phase{"high in the air", high}, PHASES[3], PHASES[4], PHASES[5]}) {
             const double settle = phase.name == PHASES[5].name ? 1.0
-                                  : phase.holds == high    ? GEAR_TRAVEL_S + 1
-                                                           : SETTLE_S;
+                                  : phase.holds == high        ? GEAR_TRAVEL_S + 1
+                                                               : SETTLE_S;
             const PhaseFigures f = measure(flight, phase, settle);
             if (f.stretch.count == 0) continue;
             SCOPED_TRACE(phase.name);
@@ -173,9 +174,10 @@ TEST(SoundFigures, TheExamplesMeetTheTargets) {
 // The stall horn sits in the middle: the bins it brings are the same on both sides.
 TEST(SoundFigures, TheWarningsAreCentred) {
     const ReplayedFlight& flight = replayed("tests/sound/flights/stall.flight");
-    const Stretch horn = longest_run(flight, [](const ReplayRow& r) { return r.angle_of_attack >= 13.1; }, 0.05);
-    const Stretch before =
-        longest_run(flight, [](const ReplayRow& r) { return r.altitude > 30 && r.angle_of_attack < 8; }, 1);
+    const Stretch horn = longest_run(
+        flight, [](const ReplayRow& r) { return r.angle_of_attack >= 13.1; }, 0.05);
+    const Stretch before = longest_run(
+        flight, [](const ReplayRow& r) { return r.altitude > 30 && r.angle_of_attack < 8; }, 1);
     ASSERT_GE(horn.count, 8192 * 2);
     ASSERT_GE(before.count, 8192 * 2);
     const Spectra with = spectra_of(flight, horn), without = spectra_of(flight, before);

@@ -4,6 +4,7 @@
 // envelopes and a stereo mix. Plain values, no allocation, no device: they
 // run the same in the audio callback, in the replay tool and in the tests.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -127,6 +128,37 @@ struct StereoMix {
         left += x * (1.0f - 0.5f * pan);
         right += x * (1.0f + 0.5f * pan);
     }
+    // Separate signals for the two sides: a wide sound from two noises.
+    void add_sides(float l, float r) {
+        left += l;
+        right += r;
+    }
+};
+
+// Two independent signals spread across the image: each side is mostly its
+// own signal with `bleed` of the other's. Their left/right correlation is
+// 2 bleed / (1 + bleed^2) when both are alike in level.
+inline void add_wide(StereoMix& mix, float own_left, float own_right, float bleed) {
+    mix.add_sides(own_left + bleed * own_right, own_right + bleed * own_left);
+}
+
+// A slow, natural unsteadiness: low-passed noise, about -1 to 1, wandering
+// over seconds. Its own seed gives each voice its own wander.
+struct Wander {
+    Noise noise;
+    OnePole slow_a;
+    OnePole slow_b;
+    float scale = 1;
+    // Set for a wander with this corner (Hz), stepped `samples_per_step`
+    // apart, from its own seed.
+    void set(float corner_hz, int samples_per_step, std::uint32_t seed) {
+        noise.state = seed;
+        slow_a.set_cutoff(corner_hz * static_cast<float>(samples_per_step));
+        slow_b.set_cutoff(corner_hz * static_cast<float>(samples_per_step));
+        // Two poles leave about sqrt(a / 4) of white noise's deviation (1/sqrt(3)).
+        scale = 1.0f / std::sqrt(slow_a.a / 4.0f / 3.0f);
+    }
+    float next() { return std::clamp(scale * slow_b.low(slow_a.low(noise.next())), -1.5f, 1.5f) / 1.5f; }
 };
 
 // The output never passes this (-1 dBFS): loud peaks are rounded off, not cut.

@@ -23,8 +23,14 @@ struct SoundLink {
 void send_frame(SoundLink& link, const SoundFrame& frame);
 
 // Audio thread: takes the frames sent so far and renders `frames` stereo
-// samples at the player's level; exact silence when muted or paused.
+// samples at the player's level; exact silence when muted or paused, with
+// the voices going on in time and the one-shots of those frames dropped.
 void fill(SoundLink& link, Synth& synth, float* stereo, int frames);
 
-// The output level for a volume from 0 to 100: by ear, squared.
+// Each step of the volume is the same step of loudness: the level in
+// decibels is linear in the volume, 0.4 dB a step, so 100 is full level,
+// 75 is -10 dB, 50 is -20 dB, 1 is -39.6 dB; 0 is silence.
+inline constexpr float VOLUME_DB_PER_STEP = 0.4f;
+
+// The output level (a gain) for a volume from 0 to 100.
 float volume_gain(int volume);

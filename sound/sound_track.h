@@ -19,6 +19,7 @@ struct SoundTrack {
 // After a frame has sent its sound: renders its `dt_ms` milliseconds.
 void track_frame(SoundTrack& track, int dt_ms);
 
-// After the last frame: lets the sounds ring out (seconds after an end of
-// the game, a moment otherwise), fades out and completes the file.
+// After the last frame: lets the sounds ring out (after an end of the game
+// until they fall below -60 dBFS, at most 5 s; a moment otherwise), fades
+// out and completes the file.
 void finish_track(SoundTrack& track, bool game_ended);

@@ -10,8 +10,14 @@ constexpr float MIX_GAIN = 0.6f;
 
 }  // namespace
 
-void take_frame(Synth& synth, const SoundFrame& frame) {
+void take_frame(Synth& synth, const SoundFrame& frame, bool heard) {
     synth.levels = frame;
+    synth.started = true;
+    if (!heard) {
+        // The wreck stays silent from then on, heard or not.
+        synth.crashed = synth.crashed || frame.crash;
+        return;
+    }
     if (frame.touchdown > 0) synth.wheels.touch_down(frame.touchdown);
     if (frame.clunk > 0) synth.motors.clunk(frame.clunk);
     if (frame.chime) synth.ends.chime();
@@ -42,7 +48,7 @@ void render(Synth& synth, float* stereo, int frames, float master_target) {
     const float fade_step = 1.0f / (MASTER_FADE_S * SAMPLE_RATE);
     for (int i = 0; i < frames; ++i) {
         float* out = stereo + 2 * std::ptrdiff_t{i};
-        if (synth.master == 0 && master_target == 0) {
+        if (!synth.started) {
             out[0] = out[1] = 0;
             continue;
         }
@@ -61,7 +67,7 @@ void render(Synth& synth, float* stereo, int frames, float master_target) {
         synth.master = master_target > synth.master ? std::min(master_target, synth.master + fade_step)
                                                     : std::max(master_target, synth.master - fade_step);
         const float gain = MIX_GAIN * synth.master;
-        out[0] = soft_limit(mix.left * gain);
-        out[1] = soft_limit(mix.right * gain);
+        out[0] = gain == 0 ? 0.0f : soft_limit(mix.left * gain);
+        out[1] = gain == 0 ? 0.0f : soft_limit(mix.right * gain);
     }
 }

@@ -12,17 +12,35 @@ constexpr float SPOOL_DOWN_S = 2.2f;
 // Fan whine pitch (Hz) at spool 0 and its rise to full spool.
 constexpr float FAN_HZ_BASE = 260;
 constexpr float FAN_HZ_RANGE = 1700;
-constexpr float SECOND_ENGINE_DETUNE = 1.0045f;  // two engines beat gently
-constexpr float ENGINE_PAN = 0.35f;
-constexpr float WHINE_GAIN = 0.055f;
+// The two engines' speeds apart (a share of the pitch) and how far each
+// wanders on its own: together under 0.04 %, so their tones, at most
+// 1960 Hz, stay within 0.8 Hz of each other and beat slower than once a second.
+constexpr float ENGINE_SPLIT = 0.0002f;
+constexpr float SPEED_WANDER = 0.0001f;
+constexpr float SPEED_WANDER_HZ = 0.1f;
+// Each engine's level wanders by up to this (dB), over several seconds.
+constexpr float LEVEL_WANDER_DB = 1.0f;
+constexpr float LEVEL_WANDER_HZ = 0.15f;
+// Each engine sits on its own side: the far side hears this share of it.
+constexpr float ENGINE_BLEED = 0.2f;
+constexpr float WHINE_GAIN = 0.036f;
+constexpr float RUSH_GAIN = 0.16f;
+constexpr float RUSH_Q = 0.7f;
+// The rush centred above the tone, so the tone stands clear of it.
+constexpr float RUSH_ABOVE_FAN = 2.5f;
 constexpr float ROAR_GAIN = 0.24f;
 constexpr float DRONE_GAIN = 0.16f;
 constexpr float REVERSE_ROAR_BOOST = 0.6f;
 
 constexpr float AIRFLOW_GAIN = 0.30f;
+// Airflow and the wheels' noise: each side hears this share of the other's.
+constexpr float WIDE_BLEED = 0.2f;
 constexpr float RUMBLE_GAIN = 0.40f;
-constexpr float SQUEAL_GAIN = 0.05f;
-constexpr float SQUEAL_HZ = 2350;
+// The brakes: tyre scrub, the pads' grind and a faint ring of the discs.
+constexpr float BRAKES_GAIN = 0.05f;
+constexpr float SCRUB_HZ = 650;
+constexpr float GRIND_HZ = 1700;
+constexpr float SING_HZ = 2350;
 constexpr float CHIRP_GAIN = 0.45f;
 constexpr float THUMP_GAIN = 0.50f;
 
@@ -56,7 +74,13 @@ float clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
 
 }  // namespace
 
-Engines::Engines() { reverse.set_times(0.4f, 0.6f, CONTROL_STEP); }
+Engines::Engines() {
+    reverse.set_times(0.4f, 0.6f, CONTROL_STEP);
+    for (int e = 0; e < 2; ++e) {
+        speed_wander[e].set(SPEED_WANDER_HZ, CONTROL_STEP, e ? 0x3e2e1e0u : 0x0e1e2e3u);
+        level_wander[e].set(LEVEL_WANDER_HZ, CONTROL_STEP, e ? 0x3f2f1f0u : 0x0f1f2f3u);
+    }
+}
 
 void Engines::control(float target_spool, float reverse_share, bool shut_down) {
     if (!spool_set) {
@@ -69,13 +93,18 @@ void Engines::control(float target_spool, float reverse_share, bool shut_down) {
     reverse.target = reverse_share;
     reverse.step();
     const float n = clamp01(spool);
-    fan_hz = FAN_HZ_BASE + FAN_HZ_RANGE * n;
-    whine_level = WHINE_GAIN * std::pow(n, 0.7f);
+    // Heard at idle too, above the wind; held back at part thrust, under the
+    // roar; at full thrust it sings out of it; winding down to nothing with the fan.
+    whine_level = WHINE_GAIN * (std::min(2 * n, 0.375f + 0.5f * n) + 0.5f * n * n * n * n);
+    rush_level = RUSH_GAIN * std::pow(n, 1.2f);
     roar_level = ROAR_GAIN * n * n * (1 + REVERSE_ROAR_BOOST * reverse.value);
     drone_level = DRONE_GAIN * n;
-    const float roar_hz = 180 + 1900 * std::pow(n, 1.5f) + 600 * reverse.value;
+    const float roar_hz = 180 + 1900 * std::pow(n, 1.5f) + 300 * reverse.value;
     for (int e = 0; e < 2; ++e) {
-        hiss[e].tune(fan_hz * (e ? SECOND_ENGINE_DETUNE : 1.0f), 9);
+        const float apart = e ? 0.5f * ENGINE_SPLIT : -0.5f * ENGINE_SPLIT;
+        fan_hz[e] = (FAN_HZ_BASE + FAN_HZ_RANGE * n) * (1 + apart + SPEED_WANDER * speed_wander[e].next());
+        level[e] = std::pow(10.0f, LEVEL_WANDER_DB * level_wander[e].next() / 20);
+        rush[e].tune(RUSH_ABOVE_FAN * fan_hz[e], RUSH_Q);
         roar_a[e].set_cutoff(roar_hz);
         roar_b[e].set_cutoff(roar_hz);
         drone[e].set_cutoff(70 + 60 * n);
@@ -84,55 +113,70 @@ void Engines::control(float target_spool, float reverse_share, bool shut_down) {
 
 void Engines::sample(StereoMix& mix) {
     if (spool == 0) return;
+    float side[2];
     for (int e = 0; e < 2; ++e) {
-        fan[e].advance(fan_hz * (e ? SECOND_ENGINE_DETUNE : 1.0f));
+        fan[e].advance(fan_hz[e]);
         const float n = noise[e].next();
-        const float whine = fan[e].tone(0.7f) + 0.8f * hiss[e].pass(n);
+        const float whine = fan[e].tone(0.5f);
         const float roar = roar_b[e].low(roar_a[e].low(n));
         const float drone_part = drone[e].low(n);
-        const float pan = e ? ENGINE_PAN : -ENGINE_PAN;
-        mix.add(whine_level * whine + roar_level * 2.2f * roar + drone_level * 4.0f * drone_part, pan);
+        side[e] = level[e] * (whine_level * whine + rush_level * rush[e].pass(n) + roar_level * 2.2f * roar +
+                              drone_level * 4.0f * drone_part);
     }
+    add_wide(mix, side[0], side[1], ENGINE_BLEED);
 }
 
 Airflow::Airflow() {
     level.set_times(0.3f, 0.3f, CONTROL_STEP);
     gust.set_cutoff(0.4f);
-    low.set_cutoff(3000);
+    for (OnePole& side : low) side.set_cutoff(3000);
 }
 
 void Airflow::control(float airflow) {
     level.target = airflow;
     level.step();
-    band.tune(250 + 1400 * clamp01(level.value), 0.8f);
+    for (Resonator& side : band) side.tune(250 + 1400 * clamp01(level.value), 0.8f);
 }
 
 void Airflow::sample(StereoMix& mix) {
     if (level.silent()) return;
     // Gusts: slowly wandering loudness, never below half.
     const float g = 0.75f + 6.0f * gust.low(gust_noise.next());
-    const float wind = low.low(band.pass(noise.next()));
-    mix.add(AIRFLOW_GAIN * level.value * std::clamp(g, 0.5f, 1.0f) * wind * 1.2f);
+    const float gain = AIRFLOW_GAIN * level.value * std::clamp(g, 0.5f, 1.0f) * 1.2f;
+    float wind[2];
+    for (int s = 0; s < 2; ++s) wind[s] = gain * low[s].low(band[s].pass(noise[s].next()));
+    add_wide(mix, wind[0], wind[1], WIDE_BLEED);
 }
 
 Wheels::Wheels() {
     rumble.set_times(0.08f, 0.25f, CONTROL_STEP);
     rough.set_times(0.05f, 0.3f, CONTROL_STEP);
-    squeal.set_times(0.06f, 0.12f, CONTROL_STEP);
+    brakes.set_times(0.06f, 0.12f, CONTROL_STEP);
     bumps.set_cutoff(9);
-    squeal_band.tune(SQUEAL_HZ, 30);
+    sing_wander.set(0.3f, CONTROL_STEP, 0x51a9u);
+    for (int s = 0; s < 2; ++s) {
+        scrub[s].tune(SCRUB_HZ, 0.8f);
+        grind[s].tune(GRIND_HZ, 1.5f);
+        hiss[s].set_cutoff(4000);
+    }
 }
 
-void Wheels::control(float rumble_level, float roughness, float squeal_level) {
+void Wheels::control(float rumble_level, float roughness, float braking) {
     rumble.target = rumble_level;
     rumble.step();
     rough.target = roughness;
     rough.step();
-    squeal.target = squeal_level;
-    squeal.step();
+    brakes.target = braking;
+    brakes.step();
     const float cutoff = 60 + 220 * rumble.value + 400 * rough.value;
-    rumble_a.set_cutoff(cutoff);
-    rumble_b.set_cutoff(cutoff);
+    for (int s = 0; s < 2; ++s) {
+        rumble_a[s].set_cutoff(cutoff);
+        rumble_b[s].set_cutoff(cutoff);
+    }
+    if (!brakes.silent()) {
+        const float ring_hz = SING_HZ * (1 + 0.01f * sing_wander.next());
+        for (Resonator& side : sing) side.tune(ring_hz, 12);
+    }
     if (chirp.value > 0) {
         chirp_hz = std::max(650.0f, chirp_hz * 0.985f);
         chirp_band.tune(chirp_hz, 5);
@@ -154,26 +198,30 @@ void Wheels::touch_down(float strength) {
 }
 
 void Wheels::sample(StereoMix& mix) {
-    const bool rolling = !rumble.silent() || !squeal.silent();
+    const bool rolling = !rumble.silent() || !brakes.silent();
     if (!rolling && chirp.value == 0 && thump.value == 0 && thud.value == 0) return;
-    const float n = noise.next();
-    float out = 0;
+    const float n[2] = {noise[0].next(), noise[1].next()};
+    float side[2] = {0, 0};
     if (!rumble.silent()) {
         // Off a runway the ground throws the wheels about.
-        const float bump = 1 + rough.value * 10.0f * std::abs(bumps.low(n));
-        out += RUMBLE_GAIN * rumble.value * (1 + 0.8f * rough.value) * bump * 3.0f * rumble_b.low(rumble_a.low(n));
+        const float bump = 1 + rough.value * 10.0f * std::abs(bumps.low(n[0]));
+        const float gain = RUMBLE_GAIN * rumble.value * (1 + 0.8f * rough.value) * bump * 3.0f;
+        for (int s = 0; s < 2; ++s) side[s] += gain * rumble_b[s].low(rumble_a[s].low(n[s]));
     }
-    if (!squeal.silent()) {
-        squeal_wobble.advance(5.5f);
-        squeal_band.tune(SQUEAL_HZ * (1 + 0.015f * squeal_wobble.sine()), 30);
-        out += SQUEAL_GAIN * squeal.value * 4.0f * squeal_band.pass(n);
+    if (!brakes.silent()) {
+        const float gain = BRAKES_GAIN * brakes.value;
+        for (int s = 0; s < 2; ++s)
+            side[s] += gain * (1.6f * scrub[s].pass(n[s]) + 1.2f * grind[s].pass(n[s]) + 0.5f * sing[s].pass(n[s]) +
+                               0.5f * hiss[s].high(n[s]));
     }
-    if (chirp.value > 0) out += chirp.next() * 0.6f * chirp_band.pass(n);
+    add_wide(mix, side[0], side[1], WIDE_BLEED);
+    float out = 0;
+    if (chirp.value > 0) out += chirp.next() * 0.6f * chirp_band.pass(n[0]);
     if (thump.value > 0) {
         thump_tone.advance(thump_hz);
         out += thump.next() * thump_tone.tone(0.3f);
     }
-    if (thud.value > 0) out += thud.next() * 2.0f * thud_low.low(n);
+    if (thud.value > 0) out += thud.next() * 2.0f * thud_low.low(n[0]);
     mix.add(out);
 }
 

@@ -10,20 +10,27 @@
 // Samples per control step: the levels and filters move this often.
 inline constexpr int CONTROL_STEP = 32;
 
-// Two turbofans: a fan whine whose pitch and level follow the spool, a
-// broadband roar under it, louder in reverse.
+// Two turbofans, one on each side of the image: mostly broadband roar
+// (the fan's own rush and the jet's rumble) with the fan whine in it, whose
+// pitch and level follow the spool; louder in reverse. Each engine wanders
+// a little on its own, slowly, in speed and in level; their tones stay
+// within a fraction of a hertz of each other, so they never beat fast.
 struct Engines {
     float spool = 0;  // lags the frame's spool as a turbofan does
     bool spool_set = false;
     Envelope reverse;
     Oscillator fan[2];
-    Resonator hiss[2];
+    Resonator rush[2];  // the fan's broadband noise, centred on its tone
     Noise noise[2] = {{0x1234567u}, {0x7654321u}};
     OnePole roar_a[2];
     OnePole roar_b[2];
     OnePole drone[2];
-    float fan_hz = 0;
+    Wander speed_wander[2];
+    Wander level_wander[2];
+    float fan_hz[2] = {0, 0};
+    float level[2] = {1, 1};
     float whine_level = 0;
+    float rush_level = 0;
     float roar_level = 0;
     float drone_level = 0;
 
@@ -32,31 +39,36 @@ struct Engines {
     void sample(StereoMix& mix);
 };
 
-// Wind over the airframe, with slow gusts in it.
+// Wind over the airframe, with slow gusts in it: two noises, one a side,
+// so it fills the image.
 struct Airflow {
     Envelope level;
-    Noise noise{0x2468aceu};
+    Noise noise[2] = {{0x2468aceu}, {0x5a5a5a5u}};
     Noise gust_noise{0x13579bdu};
     OnePole gust;
-    Resonator band;
-    OnePole low;
+    Resonator band[2];
+    OnePole low[2];
     Airflow();
     void control(float airflow);
     void sample(StereoMix& mix);
 };
 
-// The wheels: rolling rumble (rougher off a runway), brake squeal, the tyre
-// chirp and thump of a touchdown.
+// The wheels: rolling rumble (rougher off a runway), the brakes' scrub of
+// tyres and grind of discs, the tyre chirp and thump of a touchdown. The
+// rolling and braking noises are one noise a side, so they are wide.
 struct Wheels {
     Envelope rumble;
     Envelope rough;
-    Envelope squeal;
-    Noise noise{0x0badf00du};
-    OnePole rumble_a;
-    OnePole rumble_b;
+    Envelope brakes;
+    Noise noise[2] = {{0x0badf00du}, {0x0ddba11u}};
+    OnePole rumble_a[2];
+    OnePole rumble_b[2];
     OnePole bumps;
-    Resonator squeal_band;
-    Oscillator squeal_wobble;
+    Resonator scrub[2];  // tyres on the runway
+    Resonator grind[2];  // pads on the discs
+    Resonator sing[2];   // a faint ring of the discs
+    OnePole hiss[2];
+    Wander sing_wander;
     Decay chirp;
     Resonator chirp_band;
     float chirp_hz = 0;
@@ -66,7 +78,7 @@ struct Wheels {
     Decay thud;
     OnePole thud_low;
     Wheels();
-    void control(float rumble_level, float roughness, float squeal_level);
+    void control(float rumble_level, float roughness, float braking);
     void touch_down(float strength);
     void sample(StereoMix& mix);
 };

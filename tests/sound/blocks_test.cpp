@@ -111,7 +111,9 @@ TEST(SoundLink, MutedIsDigitalSilenceAndAPauseFadesOutWithin50Ms) {
     SoundLink link;
     Synth synth;
     link.muted = true;
-    link.queue.push(everything());
+    SoundFrame flying = everything();
+    flying.crash = flying.chime = false;
+    link.queue.push(flying);
     for (float s : hear(link, synth, SAMPLE_RATE)) ASSERT_EQ(s, 0.0f);
 
     link.muted = false;
@@ -126,6 +128,62 @@ TEST(SoundLink, MutedIsDigitalSilenceAndAPauseFadesOutWithin50Ms) {
     EXPECT_GT(peak(hear(link, synth, SAMPLE_RATE / 10)), 0.1);
 }
 
+// Muted or paused, the voices go on: after 5 s muted at full thrust the
+// engines have spooled up as they would have heard (1.6 s lag: 96 % in 5 s).
+TEST(SoundLink, MutedTheEnginesGoOnSpoolingAndComeBackAsTheyAreNow) {
+    for (const bool pause : {false, true}) {
+        SoundLink link;
+        Synth synth;
+        SoundFrame idle;
+        idle.spool = 0.25f;
+        link.queue.push(idle);
+        hear(link, synth, SAMPLE_RATE);
+        EXPECT_NEAR(synth.engines.spool, 0.25f, 1e-4f);
+        (pause ? link.paused : link.muted) = true;
+        SoundFrame full;
+        full.spool = 1;
+        link.queue.push(full);
+        // Silent once faded out (50 ms).
+        EXPECT_EQ(peak(hear(link, synth, 5 * SAMPLE_RATE), static_cast<std::size_t>(SAMPLE_RATE / 20 * 2)), 0.0);
+        const float expected = 1 - 0.75f * std::exp(-5.0f / 1.6f);
+        EXPECT_NEAR(synth.engines.spool, expected, 0.01f) << (pause ? "paused" : "muted");
+        (pause ? link.paused : link.muted) = false;
+        EXPECT_GT(peak(hear(link, synth, SAMPLE_RATE / 20)), 0.01);
+    }
+}
+
+// A one-shot struck while muted is dropped: unmuted later, it is not heard.
+TEST(SoundLink, OneShotsStruckWhileMutedAreDropped) {
+    SoundLink link;
+    Synth synth;
+    link.muted = true;
+    SoundFrame strikes;
+    strikes.touchdown = 1;
+    strikes.clunk = 1;
+    strikes.chime = true;
+    link.queue.push(strikes);
+    hear(link, synth, SAMPLE_RATE / 100);
+    link.muted = false;
+    EXPECT_EQ(peak(hear(link, synth, SAMPLE_RATE / 2)), 0.0);
+    // Heard, the same strikes sound.
+    link.queue.push(strikes);
+    EXPECT_GT(peak(hear(link, synth, SAMPLE_RATE / 2)), 0.05);
+}
+
+// Before the first frame the device plays silence and no time passes; the
+// engines then run at the first frame's spool from its first sample.
+TEST(SoundLink, TheSoundStartsWithTheFirstFrame) {
+    SoundLink link;
+    Synth synth;
+    for (float s : hear(link, synth, SAMPLE_RATE)) ASSERT_EQ(s, 0.0f);
+    EXPECT_FALSE(synth.engines.spool_set);
+    SoundFrame running;
+    running.spool = 0.6f;
+    link.queue.push(running);
+    hear(link, synth, SAMPLE_RATE / 100);
+    EXPECT_NEAR(synth.engines.spool, 0.6f, 1e-4f);
+}
+
 TEST(SoundLink, EverythingAtFullVolumeStaysUnderMinusOneDecibelWithoutNaN) {
     SoundLink link;
     Synth synth;
@@ -138,7 +196,13 @@ TEST(SoundLink, EverythingAtFullVolumeStaysUnderMinusOneDecibelWithoutNaN) {
 TEST(SoundLink, VolumeScalesTheLevel) {
     EXPECT_EQ(volume_gain(0), 0.0f);
     EXPECT_EQ(volume_gain(100), 1.0f);
-    EXPECT_LT(volume_gain(50), volume_gain(60));
+    // Each step the same number of decibels: 0.4 dB, so -20 dB at 50.
+    const struct {
+        int volume;
+        double db;
+    } table[] = {{100, 0}, {75, -10}, {50, -20}, {25, -30}, {1, -39.6}};
+    for (const auto& row : table) EXPECT_NEAR(20 * std::log10(volume_gain(row.volume)), row.db, 1e-3) << row.volume;
+    for (int v = 2; v <= 100; ++v) EXPECT_NEAR(20 * std::log10(volume_gain(v) / volume_gain(v - 1)), 0.4, 1e-4) << v;
     SoundLink link;
     Synth synth;
     link.volume = 0;

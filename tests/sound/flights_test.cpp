@@ -67,20 +67,22 @@ Transient transient_near(const FlightSound& sound, const HeardFrame& touchdown) 
 TEST(FlightSound, TheWhineRisesWithTheThrustAcrossATakeOff) {
     const FlightSound& sound = heard("tests/sound/flights/take-off.flight");
     // Thrust from idle to full in the first 167 frames; the engines lag it.
-    // Half a second: longer than the two engines' beat at idle.
-    constexpr long WINDOW = RATE / 2;
+    // A quarter second, short against the sweep of the tone; the left side,
+    // where the left engine is heard and the two do not cancel.
+    constexpr long WINDOW = RATE / 4;
+    constexpr int LEFT = 0;
     double last_energy = 0;
     double first_energy = 0;
     double first_pitch = 0;
     double last_pitch = 0;
     for (double t = 0.1; t <= 6.0; t += 1) {
         const long at = static_cast<long>(t * RATE);
-        const double energy = band_energy(sound, at, WINDOW, 600, 2100);
+        const double energy = band_energy(sound, at, WINDOW, 600, 2100, LEFT);
         // The strongest line in the whine's band is the fan's tone.
         double pitch = 0;
         double strongest = 0;
         for (double hz = 500; hz <= 2200; hz += 2) {
-            const double p = tone_power(sound, at, WINDOW, hz);
+            const double p = tone_power(sound, at, WINDOW, hz, LEFT);
             if (p > strongest) strongest = p, pitch = hz;
         }
         if (first_energy == 0) first_energy = energy, first_pitch = pitch;

@@ -59,8 +59,14 @@ with tempfile.TemporaryDirectory() as work:
     rows = run(os.path.join(EXAMPLES, "hard-landing.flight")).stdout.decode().splitlines()[1:]
     flown_ms = sum(round(float(row.split(",")[1]) * 1000) for row in rows)
     samples = data_size // 4
-    check(flown_ms * 48 < samples <= flown_ms * 48 + 4 * 48000,
-          f"the sound lasts the flight and its ring-out ({samples} samples for {flown_ms} ms)")
+    # After the end: the ring-out until the sound is below -60 dBFS (at most
+    # 5 s), then a 50 ms fade.
+    ring_out = samples - flown_ms * 48 - 50 * 48
+    check(0 < ring_out <= 5 * 48000, f"the sound lasts the flight and its ring-out ({samples} samples for {flown_ms} ms)")
+    last = struct.unpack(f"<{100 * 48 * 2}h", data[44 + (samples - 150 * 48) * 4:44 + (samples - 50 * 48) * 4])
+    quiet = max(abs(v) for v in last) < 32767 * 0.001
+    check(quiet or ring_out == 5 * 48000,
+          f"the ring-out ends below -60 dBFS or after 5 s ({ring_out / 48000:.2f} s, quiet: {quiet})")
     check(not any(name.startswith(".") for name in os.listdir(work)), "no temporary file is left")
     for name in ("mission.flight", "hard-landing.flight"):
         os.remove(os.path.join(work, name))

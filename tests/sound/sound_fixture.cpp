@@ -71,13 +71,15 @@ double hann(long i, long count) {
 
 }  // namespace
 
-double tone_power(const FlightSound& sound, long first, long count, double hz) {
+double tone_power(const FlightSound& sound, long first, long count, double hz, int channel) {
     const double w = 2 * std::numbers::pi * hz / 48000.0;
     const double c = 2 * std::cos(w);
     double s1 = 0;
     double s2 = 0;
     for (long i = 0; i < count; ++i) {
-        const double s = hann(i, count) * sound.mono(first + i) + c * s1 - s2;
+        const double x =
+            channel < 0 ? sound.mono(first + i) : sound.stereo[static_cast<std::size_t>(2 * (first + i) + channel)];
+        const double s = hann(i, count) * x + c * s1 - s2;
         s2 = s1;
         s1 = s;
     }
@@ -85,11 +87,11 @@ double tone_power(const FlightSound& sound, long first, long count, double hz) {
     return power / (static_cast<double>(count) * static_cast<double>(count));
 }
 
-double band_energy(const FlightSound& sound, long first, long count, double low_hz, double high_hz) {
+double band_energy(const FlightSound& sound, long first, long count, double low_hz, double high_hz, int channel) {
     const double bin_hz = 48000.0 / static_cast<double>(count);
     double energy = 0;
     for (double hz = std::ceil(low_hz / bin_hz) * bin_hz; hz <= high_hz; hz += bin_hz)
-        energy += tone_power(sound, first, count, hz);
+        energy += tone_power(sound, first, count, hz, channel);
     return energy;
 }
 

@@ -34,12 +34,13 @@ FlightSound fly_with_sound(const std::string& script, bool from_text = false);
 // The project's folder.
 std::string source_path(const std::string& relative);
 
-// Energy (mean square) of the mono signal in [first, first+count) between
-// two frequencies, from a Hann-windowed discrete Fourier transform.
-double band_energy(const FlightSound& sound, long first, long count, double low_hz, double high_hz);
+// Energy (mean square) of the mono signal (or of one channel, 0 left, 1
+// right) in [first, first+count) between two frequencies, from a
+// Hann-windowed discrete Fourier transform.
+double band_energy(const FlightSound& sound, long first, long count, double low_hz, double high_hz, int channel = -1);
 
 // Power of one frequency (Hann-windowed Goertzel) over [first, first+count).
-double tone_power(const FlightSound& sound, long first, long count, double hz);
+double tone_power(const FlightSound& sound, long first, long count, double hz, int channel = -1);
 
 // The 16-bit stereo samples of a WAV file that flightsim-replay wrote, as
 // floats; the sample rate and channel count are checked.

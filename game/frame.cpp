@@ -194,6 +194,8 @@ FrameResult updateScreen(Game& game) {
     if (game.drawing && game.assist && game.run && !all_met)
         draw_assist_panel(game.canvas, game.hud, game.view, plane, game.plane_pictures, game.W, game.H);
     if (all_met && !end_game(game, GameEnd::success, SUCCESS_MESSAGE, false)) return FrameResult::closed;
+    if (game.drawing && game.frame < game.notice_until)
+        draw_notice(game.canvas, game.hud, game.W, game.H, game.notice);
 
     present(game);
     return game.run ? FrameResult::running : FrameResult::ended;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "game/ghost_track.h"
 #include "game/landing_report.h"
 #include "game/present_way.h"
+#include "game/screenshot.h"
 #include "game/sound_cues.h"
 #include "hud/hud.h"
 #include "render/aircraft.h"
@@ -17,6 +19,7 @@
 #include "render/canvas.h"
 #include "render/layers_draw.h"
 #include "render/scenery.h"
+#include "settings/bindings.h"
 #include "world/clouds.h"
 #include "world/layers.h"
 #include "world/objectives.h"
@@ -130,6 +133,14 @@ struct Game {
     AircraftPictures ghost_pictures;  // copies of both gear pictures (a ghost is never a wreck)
     bool can_retry = false;           // R on the end screen flies again (a flight flown with the keys)
     bool retry = false;               // R was pressed: the game loop starts a new flight
+    // The keyboard's keys for the actions: their names, and SDL's key codes
+    // for them (made at start-up, the video layer started).
+    KeyBindings bindings = default_bindings();
+    std::array<std::int32_t, ACTION_COUNT> key_codes{};
+    // A short line over the frames until frame `notice_until` (where a screenshot went).
+    std::string notice;
+    long notice_until = 0;
+    ScreenshotWriter screenshots;  // F12's pictures, written on a thread of their own
     // Where the frames' sound goes, when it is heard (a device, a WAV file).
     SoundLink* sound = nullptr;
     SoundCues sound_cues;

@@ -24,8 +24,10 @@
 #include "game/retry_path.h"
 #include "game/score_table.h"
 #include "game/startup.h"
+#include "game/window_mode.h"
 #include "script/flight_recorder.h"
 #include "script/printable.h"
+#include "settings/settings_file.h"
 
 namespace {
 
@@ -127,11 +129,12 @@ void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder, FlightReco
     events.reserve(8);
     while (game.run) {
         const int dt_ms = flown_frame_ms(limiter.tick());
-        const Requests asked = poll_input(pads, events);
+        const Requests asked = poll_input(pads, events, game.key_codes);
         if (display_gone()) events.push_back({WindowEvent::Kind::close});
         if (asked.assist) game.assist = !game.assist;
         if (asked.mute && game.sound) toggle_mute(*game.sound);
-        const HeldKeys keys = read_held_keys(pads);
+        desktop_requests(game, asked);
+        const HeldKeys keys = read_held_keys(pads, game.key_codes);
         const FrameResult result = run_frame(game, dt_ms, keys, events);
         if (recorder) {
             record_game_frame(*recorder, dt_ms, keys, events);
@@ -154,7 +157,8 @@ void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder, FlightReco
     }
 }
 
-int play(const GameOptions& options, ScriptSource* script, const std::optional<FlightScript>& ghost) {
+int play(const GameOptions& options, const Settings& settings, ScriptSource* script,
+         const std::optional<FlightScript>& ghost) {
     auto game = std::make_unique<Game>();
     auto recorder = std::make_unique<FlightRecorder>();
     auto audio = std::make_unique<AudioDevice>();
@@ -171,14 +175,18 @@ int play(const GameOptions& options, ScriptSource* script, const std::optional<F
             start.W = script->settings.window->w;
             start.H = script->settings.window->h;
         }
+        game->bindings = settings.bindings;
         start_up(*game, start);
+        game->key_codes = key_codes(game->bindings);
+        if (settings.fullscreen) set_fullscreen(*game, true);
         FrameLimiter limiter(FPS);
         finish_start_up(*game);
-        game->assist = options.assist;
+        game->assist = options.assist || settings.assist;
         const std::optional<std::string>& start_name = script ? script->settings.start : options.challenge;
         const Challenge* challenge = start_name ? find_challenge(*start_name) : nullptr;
         if (ghost) game->ghost = ghost_track(*ghost);
-        if (open_audio(*audio, options.volume, options.mute)) game->sound = &audio->link;
+        if (open_audio(*audio, options.volume_given ? options.volume : settings.volume, options.mute || settings.mute))
+            game->sound = &audio->link;
         if (script) {
             // As in flightsim-replay: a scripted target replaces the drawn one.
             if (script->settings.target) game->objectives = make_objectives(*script->settings.target);
@@ -261,6 +269,31 @@ int play(const GameOptions& options, ScriptSource* script, const std::optional<F
     return 0;
 }
 
+// The settings file's, unless --no-config: a file that cannot be used is
+// set aside with one warning line, and the defaults fly.
+Settings load_player_settings(const GameOptions& options) {
+    if (options.no_config) return {};
+    try {
+        LoadedSettings loaded = load_settings(settings_path(), known_key_name);
+        if (!loaded.warning.empty()) std::fprintf(stderr, "%s\n", printable(loaded.warning).c_str());
+        return loaded.settings;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "flightsim: %s; the default settings are used\n", error.what());
+        return {};
+    }
+}
+
+// --help shows the keys the settings file binds; it changes nothing on disk.
+KeyBindings help_bindings(const GameOptions& options) {
+    if (options.no_config) return default_bindings();
+    try {
+        if (const auto settings = peek_settings(settings_path(), known_key_name)) return settings->bindings;
+    } catch (const std::exception&) {
+        // No place for a settings file: there is none to show.
+    }
+    return default_bindings();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -269,9 +302,14 @@ int main(int argc, char** argv) {
     // The command line is settled before SDL starts, so --help and a usage
     // error need no display.
     GameOptions options;
-    if (const auto status =
-            read_command_line({"flightsim", GAME_USAGE, game_help}, argc, argv, parse_game_options, options))
-        return *status;
+    const Program program{"flightsim", GAME_USAGE, game_help};
+    try {
+        options = parse_game_options(argc, argv);
+    } catch (const UsageError& error) {
+        return refuse_command_line(program, error.what());
+    }
+    if (options.help) return print_and_exit(game_help(help_bindings(options)));
+    if (options.version) return print_and_exit("flightsim " FLIGHTSIM_VERSION "\n");
     if (options.challenge && *options.challenge == "list") {
         std::fputs(challenge_list().c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
@@ -303,5 +341,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "flightsim: %s\n", error.what());
         return 1;
     }
-    return play(options, options.play ? &script : nullptr, ghost);
+    return play(options, load_player_settings(options), options.play ? &script : nullptr, ghost);
 }

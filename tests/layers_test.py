@@ -3,7 +3,7 @@
 
 The order, lowest first (README's layout table draws it):
 
-    flight -> world -> script -> render -> hud -> game -> tools, bench
+    flight -> world -> script -> settings -> render -> hud -> game -> tools, bench
 
 and sound, which stands on nothing and is used by game and above. A folder
 may include its own headers and those of any folder before it in the
@@ -22,7 +22,7 @@ import pathlib
 import re
 import sys
 
-ORDER = ["flight", "world", "script", "render", "hud", "game", "tools"]
+ORDER = ["flight", "world", "script", "settings", "render", "hud", "game", "tools"]
 # Besides the chain: sound stands alone; the benchmark is a tool.
 SOUND_USERS = {"game", "tools"}
 FOLDER_LEVEL = {name: ORDER.index(name) for name in ORDER}
@@ -80,6 +80,8 @@ def self_check():
         ("world", "flight", True), ("flight", "world", False),
         ("script", "world", True), ("world", "script", False),
         ("render", "script", True), ("script", "render", False),
+        ("settings", "script", True), ("settings", "flight", True), ("script", "settings", False),
+        ("hud", "settings", True), ("settings", "render", False), ("settings", "hud", False),
         ("hud", "render", True), ("render", "hud", False),
         ("game", "hud", True), ("hud", "game", False),
         ("tools", "game", True), ("bench", "game", True), ("game", "tools", False), ("game", "bench", False),
@@ -104,7 +106,7 @@ def main():
     for fault in found:
         print(fault)
     if found:
-        print(f"{len(found)} include(s) against the order flight -> world -> script -> render -> hud -> game -> tools,"
+        print(f"{len(found)} include(s) against the order flight -> world -> script -> settings -> render -> hud -> game -> tools,"
               " or of SDL where it is not allowed")
         return 1
     return 0

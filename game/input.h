@@ -52,6 +52,7 @@ struct Requests {
     bool mute = false;    // M: sound off / on
     bool fullscreen = false;  // F11: desktop fullscreen / the window as it was
     bool screenshot = false;  // F12: the frame on screen into a picture file
+    bool menu = false;        // Esc: the pause menu
 };
 
 // Takes every pending event: close requests and resizes are appended to

@@ -19,6 +19,7 @@
 #include "game/input.h"
 #include "game/options.h"
 #include "game/pause.h"
+#include "game/pause_menu.h"
 #include "game/playback.h"
 #include "game/quit_signals.h"
 #include "game/retry_path.h"
@@ -148,6 +149,18 @@ void fly(Game& game, FrameLimiter& limiter, FlightRecorder* recorder, FlightReco
         events.clear();
         // A pause falls between two frames: no frame runs while it lasts,
         // and the first one after it does not count the paused time.
+        if (game.run && asked.menu && !asked.pause && !asked.help) {
+            if (game.sound) pause_sound(*game.sound, true);
+            const PauseMenuEnd end = hold_pause_menu(game, pads, events);
+            if (game.sound) pause_sound(*game.sound, false);
+            if (end == PauseMenuEnd::closed || end == PauseMenuEnd::quit) break;
+            if (end == PauseMenuEnd::restart) {
+                // As R on an end screen: the game loop starts a new flight.
+                game.retry = game.can_retry;
+                break;
+            }
+            limiter.restart();
+        }
         if (game.run && (asked.pause || asked.help)) {
             if (game.sound) pause_sound(*game.sound, true);
             if (!hold_paused(game, pads, asked.help && !asked.pause, events)) break;

@@ -29,7 +29,7 @@ std::vector<std::string> controls_lines(const KeyBindings& keys) {
         row(key(Action::spoilers), "spoilers, while held"),
         row(key(Action::brakes), "wheel brakes, while held"),
         row(key(Action::flaps_out) + " / " + key(Action::flaps_in), "flaps out / in"),
-        row(key(Action::pause) + ", " + FIXED_PAUSE_KEY, "pause / resume"),
+        row(key(Action::pause) + ", " + FIXED_PAUSE_KEY, "pause / resume; Esc: pause menu"),
         row(key(Action::help), "help: controls and limits; the game waits"),
         row(key(Action::assist), "flight-assist panel on / off"),
         row(key(Action::mute), "sound off / on"),

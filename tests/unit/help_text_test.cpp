@@ -19,7 +19,7 @@ TEST(HelpText, TodaysKeysReadAsBefore) {
         "  S              spoilers, while held",
         "  D              wheel brakes, while held",
         "  Q / A          flaps out / in",
-        "  P, Pause       pause / resume",
+        "  P, Pause       pause / resume; Esc: pause menu",
         "  F1             help: controls and limits; the game waits",
         "  F2             flight-assist panel on / off",
         "  M              sound off / on",

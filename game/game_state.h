@@ -19,7 +19,7 @@
 #include "render/canvas.h"
 #include "render/layers_draw.h"
 #include "render/scenery.h"
-#include "settings/bindings.h"
+#include "settings/settings.h"
 #include "world/clouds.h"
 #include "world/layers.h"
 #include "world/objectives.h"
@@ -137,6 +137,10 @@ struct Game {
     // for them (made at start-up, the video layer started).
     KeyBindings bindings = default_bindings();
     std::array<std::int32_t, ACTION_COUNT> key_codes{};
+    // The settings as the settings screen changes them, and the file they
+    // are kept in (empty: not kept, --no-config).
+    Settings settings;
+    std::string settings_file;
     // A short line over the frames until frame `notice_until` (where a screenshot went).
     std::string notice;
     long notice_until = 0;

@@ -189,6 +189,14 @@ int play(const GameOptions& options, const Settings& settings, ScriptSource* scr
             start.H = script->settings.window->h;
         }
         game->bindings = settings.bindings;
+        game->settings = settings;
+        if (!options.no_config) {
+            try {
+                game->settings_file = settings_path();
+            } catch (const std::exception&) {
+                // No place for the file: the settings screen's changes last for the run.
+            }
+        }
         start_up(*game, start);
         game->key_codes = key_codes(game->bindings);
         if (settings.fullscreen) set_fullscreen(*game, true);

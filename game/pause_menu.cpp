@@ -12,6 +12,7 @@
 #include "game/game_state.h"
 #include "game/input.h"
 #include "game/present.h"
+#include "game/settings_screen.h"
 #include "game/window_mode.h"
 #include "hud/menu_panel.h"
 
@@ -26,11 +27,14 @@ struct Item {
     const char* words;
     PauseMenuEnd end;
 };
-constexpr std::array<Item, 3> ITEMS{{
+// Settings opens its screen and comes back here.
+constexpr std::array<Item, 4> ITEMS{{
     {"Resume", PauseMenuEnd::resume},
     {"Restart", PauseMenuEnd::restart},
+    {"Settings", PauseMenuEnd::resume},
     {"Quit", PauseMenuEnd::quit},
 }};
+constexpr std::size_t SETTINGS_ITEM = 2;
 
 // The menu's own keys and buttons, one event; the choice made, if any.
 struct MenuState {
@@ -46,7 +50,12 @@ void step(MenuState& menu, int by) {
     menu.redraw = true;
 }
 
-std::optional<PauseMenuEnd> menu_event(const SDL_Event& event, MenuState& menu) {
+// The item chosen (its index), or Esc / B (resume).
+struct Chosen {
+    std::size_t item;
+};
+
+std::optional<Chosen> menu_event(const SDL_Event& event, MenuState& menu) {
     switch (event.type) {
         case SDL_KEYDOWN:
             switch (event.key.keysym.sym) {
@@ -54,8 +63,8 @@ std::optional<PauseMenuEnd> menu_event(const SDL_Event& event, MenuState& menu) 
                 case SDLK_DOWN: step(menu, 1); break;
                 case SDLK_RETURN:
                 case SDLK_KP_ENTER:
-                case SDLK_SPACE: return ITEMS[menu.chosen].end;
-                case SDLK_ESCAPE: return PauseMenuEnd::resume;
+                case SDLK_SPACE: return Chosen{menu.chosen};
+                case SDLK_ESCAPE: return Chosen{0};
                 default: break;
             }
             break;
@@ -70,16 +79,16 @@ std::optional<PauseMenuEnd> menu_event(const SDL_Event& event, MenuState& menu) 
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 const std::size_t at = menu_item_at(menu.boxes, event.button.x, event.button.y);
-                if (at < ITEMS.size()) return ITEMS[at].end;
+                if (at < ITEMS.size()) return Chosen{at};
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             switch (event.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_DPAD_UP: step(menu, -1); break;
                 case SDL_CONTROLLER_BUTTON_DPAD_DOWN: step(menu, 1); break;
-                case SDL_CONTROLLER_BUTTON_A: return ITEMS[menu.chosen].end;
+                case SDL_CONTROLLER_BUTTON_A: return Chosen{menu.chosen};
                 case SDL_CONTROLLER_BUTTON_B:
-                case SDL_CONTROLLER_BUTTON_START: return PauseMenuEnd::resume;
+                case SDL_CONTROLLER_BUTTON_START: return Chosen{0};
                 default: break;
             }
             break;
@@ -129,7 +138,16 @@ PauseMenuEnd hold_pause_menu(Game& game, Gamepads& pads, std::vector<WindowEvent
         SDL_Event event;
         while (!end && SDL_PollEvent(&event)) {
             handle_event(event, pads, events, asked, game.key_codes);
-            end = menu_event(event, menu);
+            const std::optional<Chosen> chosen = menu_event(event, menu);
+            if (!chosen) continue;
+            if (chosen->item != SETTINGS_ITEM) {
+                end = ITEMS[chosen->item].end;
+            } else {
+                // The settings' panel stands over the paused frame, not over this menu.
+                SDL_BlitSurface(under, nullptr, game.canvas.frame, nullptr);
+                if (!hold_settings_screen(game, pads, next_frame_events)) end = PauseMenuEnd::closed;
+                menu.redraw = true;
+            }
         }
         for (const WindowEvent& e : events) {
             if (e.kind == WindowEvent::Kind::close) end = PauseMenuEnd::closed;

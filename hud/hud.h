@@ -14,6 +14,7 @@
 // A menu's lines as last rendered (hud/menu_panel.cpp).
 struct MenuText {
     TextLine title;
+    TextLine status;
     std::array<TextLine, MAX_MENU_ITEMS> items;
 };
 

@@ -33,28 +33,35 @@ void blit_line(Canvas& canvas, const TextLine& line, int x, int y) {
 }  // namespace
 
 std::vector<SDL_Rect> draw_menu(Canvas& canvas, Hud& hud, double W, double H, const std::string& title,
-                                const std::vector<std::string>& items, std::size_t chosen) {
-    const std::size_t count = std::min(items.size(), MAX_MENU_ITEMS);
+                                const std::vector<std::string>& items, std::size_t chosen, const std::string& status) {
     const TextLine& heading = render_line(hud.menu_text.title, hud.fonts.message, title);
-    int widest = std::max(MIN_MENU_WIDTH, heading.w);
-    for (std::size_t n = 0; n < count; ++n)
-        widest = std::max(widest, render_line(hud.menu_text.items[n], hud.fonts.panel, items[n]).w);
+    const TextLine* said = status.empty() ? nullptr : &render_line(hud.menu_text.status, hud.fonts.panel, status);
+    const int head = heading.h + MENU_TITLE_GAP + (said ? said->h + MENU_TITLE_GAP : 0);
+    // As many items as the window has room for, the chosen one among them.
+    const int room = (static_cast<int>(H) - 2 * MENU_MARGIN - head) / MENU_ITEM_PITCH;
+    const std::size_t shown = std::min({items.size(), MAX_MENU_ITEMS, static_cast<std::size_t>(std::max(room, 1))});
+    const std::size_t first = chosen < shown / 2 ? 0 : std::min(chosen - shown / 2, items.size() - shown);
+
+    int widest = std::max({MIN_MENU_WIDTH, heading.w, said ? said->w : 0});
+    for (std::size_t n = 0; n < shown; ++n)
+        widest = std::max(widest, render_line(hud.menu_text.items[n], hud.fonts.panel, items[first + n]).w);
     const int w = widest + 2 * MENU_MARGIN;
-    const int h = 2 * MENU_MARGIN + heading.h + MENU_TITLE_GAP + MENU_ITEM_PITCH * static_cast<int>(count);
+    const int h = 2 * MENU_MARGIN + head + MENU_ITEM_PITCH * static_cast<int>(shown);
     const int left = std::max(0, static_cast<int>(W / 2 - w / 2.0));
     const int top = std::max(0, static_cast<int>(H / 2 - h / 2.0));
     fill(canvas, SDL_Rect{left, top, w, h}, PANEL);
     blit_line(canvas, heading, left + (w - heading.w) / 2, top + MENU_MARGIN);
+    if (said) blit_line(canvas, *said, left + (w - said->w) / 2, top + MENU_MARGIN + heading.h + MENU_TITLE_GAP);
 
-    std::vector<SDL_Rect> boxes;
-    const int first = top + MENU_MARGIN + heading.h + MENU_TITLE_GAP;
-    for (std::size_t n = 0; n < count; ++n) {
+    std::vector<SDL_Rect> boxes(items.size(), SDL_Rect{0, 0, 0, 0});
+    const int items_top = top + MENU_MARGIN + head;
+    for (std::size_t n = 0; n < shown; ++n) {
         const TextLine& line = hud.menu_text.items[n];
-        const int y = first + MENU_ITEM_PITCH * static_cast<int>(n);
+        const int y = items_top + MENU_ITEM_PITCH * static_cast<int>(n);
         const SDL_Rect box{left + MENU_MARGIN / 2, y - MENU_BAND_PAD, w - MENU_MARGIN, line.h + 2 * MENU_BAND_PAD};
-        if (n == chosen) fill(canvas, box, BAND);
+        if (first + n == chosen) fill(canvas, box, BAND);
         blit_line(canvas, line, left + MENU_MARGIN, y);
-        boxes.push_back(box);
+        boxes[first + n] = box;
     }
     return boxes;
 }

@@ -43,7 +43,7 @@ fi
 # The mouse: hover Restart, click it.
 timeout 5 xdotool key Escape
 sleep 0.5
-timeout 5 xdotool mousemove --window "$WIN" 480 378 click 1
+timeout 5 xdotool mousemove --window "$WIN" 480 364 click 1
 sleep 1.5
 if alive && ls "$WORK"/menu-2.flight* >/dev/null 2>&1 && grep -q "^# final state" "$WORK/menu.flight"; then
     pass "Restart by the mouse flies anew, into menu-2.flight"
@@ -57,11 +57,11 @@ else
     fail "menu time in the recording" "longest frame $longest ms"
 fi
 
-# The keys: Down, Down, Enter on Quit.
+# The keys: Down, Down, Down, Enter on Quit.
 timeout 5 xdotool mousemove --window "$WIN" 480 100
 timeout 5 xdotool key Escape
 sleep 0.5
-timeout 5 xdotool key Down Down Return
+timeout 5 xdotool key Down Down Down Return
 if wait_for_exit 10 && [ "$STATUS" -eq 0 ] && grep -q "^# final state" "$WORK/menu-2.flight" && [ ! -s "$WORK/game.err" ]; then
     pass "Quit by the keys ends the game, status 0, the recording whole"
 else

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The kept settings and the desktop keys in the real window under Xvfb:
-#  1. thrust up bound to T in settings.conf: holding T flies (the recording,
-#     which names actions, holds "up"), holding Up does nothing; --help shows T;
+#  1. thrust up bound to T in settings.conf, or in the settings screen (where
+#     W, gear's key, is refused): holding T flies (the recording, which
+#     names actions, holds "up"), holding Up does nothing; --help shows T;
 #  2. a settings file that makes no sense gives one warning line, is kept as
 #     settings.conf.bad and the default keys fly; --no-config leaves a file alone;
 #  3. F11 fills the screen and gives the window back at its size, each a
@@ -78,6 +79,41 @@ if [ "$n" -gt 20 ] && grep -q "thrust-up = T" "$CONF"; then
     pass "--no-config flies with Up and leaves settings.conf as it was"
 else
     fail "--no-config" "$n frames of up"
+fi
+
+# 1b. The same binding made in the settings screen (Esc, Settings, Thrust up,
+# Enter, the key): W is refused, gear using it; T is taken and kept.
+rm -f "$CONF"
+start_game --seed 5
+sleep 1
+timeout 5 xdotool key Escape
+sleep 0.3
+timeout 5 xdotool key Down Down Return
+sleep 0.3
+timeout 5 xdotool key Down Down Down Down Return
+sleep 0.3
+timeout 5 xdotool key w
+sleep 0.3
+screenshot "$WORK/refused.png"
+# A refused key changes nothing: nothing is written.
+refused=0
+[ -e "$CONF" ] || refused=1
+timeout 5 xdotool key Return
+sleep 0.3
+timeout 5 xdotool key t
+sleep 0.5
+end_game
+if [ "${refused:-0}" -eq 1 ] && grep -q "^key thrust-up = T$" "$CONF" && grep -q "^key gear = W$" "$CONF"; then
+    pass "the settings screen refuses W (gear's) for thrust up, takes T and keeps it in settings.conf"
+else
+    fail "binding in the settings screen" "$(cat "$CONF" 2>/dev/null | grep thrust-up)"
+fi
+fly_holding t "$WORK/t2.flight"
+fly_holding Up "$WORK/up2.flight"
+if [ "$(up_frames "$WORK/t2.flight")" -gt 20 ] && [ "$(up_frames "$WORK/up2.flight")" -eq 0 ]; then
+    pass "after a restart T flies and Up does not"
+else
+    fail "the screen's binding after a restart" "T $(up_frames "$WORK/t2.flight"), Up $(up_frames "$WORK/up2.flight")"
 fi
 
 # 2. A corrupt file: one warning, kept as .bad, the defaults.

@@ -57,8 +57,10 @@ inline constexpr std::array<ActionInfo, 16> ACTIONS{{
 }};
 inline constexpr std::size_t ACTION_COUNT = ACTIONS.size();
 
-// The keyboard's Pause key always pauses, besides the key bound to pause.
+// The keyboard's Pause key always pauses, besides the key bound to pause;
+// Escape opens the pause menu and goes back in the menus. Neither is bound.
 inline constexpr const char* FIXED_PAUSE_KEY = "Pause";
+inline constexpr const char* MENU_KEY = "Escape";
 
 constexpr std::size_t index_of(Action action) { return static_cast<std::size_t>(action); }
 

@@ -14,10 +14,16 @@ std::optional<Action> action_using(const KeyBindings& bindings, std::string_view
     return std::nullopt;
 }
 
-std::string binding_refusal(const KeyBindings& bindings, Action action, std::string_view key) {
-    if (key.empty()) return "no key named";
+std::string reserved_key(Action action, std::string_view key) {
     if (same_key_name(key, FIXED_PAUSE_KEY) && action != Action::pause)
         return std::string("the ") + FIXED_PAUSE_KEY + " key always pauses";
+    if (same_key_name(key, MENU_KEY)) return std::string("the ") + MENU_KEY + " key opens the pause menu";
+    return "";
+}
+
+std::string binding_refusal(const KeyBindings& bindings, Action action, std::string_view key) {
+    if (key.empty()) return "no key named";
+    if (std::string reserved = reserved_key(action, key); !reserved.empty()) return reserved;
     if (const auto other = action_using(bindings, key, action))
         return std::string("already used by ") + ACTIONS[index_of(*other)].label;
     return "";

@@ -23,6 +23,10 @@ const std::string& bound_key(const KeyBindings& bindings, Action action);
 // The action other than `except` that `key` is bound to, if any.
 std::optional<Action> action_using(const KeyBindings& bindings, std::string_view key, Action except);
 
+// Why `key`, kept for a use of its own, cannot be bound to `action`
+// ("the Escape key opens the pause menu"); empty when it is not kept.
+std::string reserved_key(Action action, std::string_view key);
+
 // Why `key` cannot be bound to `action`: it stands for another action
 // ("already used by gear") or is kept for one of its own; empty when it can.
 std::string binding_refusal(const KeyBindings& bindings, Action action, std::string_view key);

@@ -58,9 +58,8 @@ std::string read_line(std::string_view name, std::string_view value, Settings& s
         // A clash is found once every key is read: swapping two keys in the
         // file passes through no clash.
         settings.bindings.keys[slot] = std::string(value);
-        if (same_key_name(value, FIXED_PAUSE_KEY) && *action != Action::pause)
-            return std::string("the ") + FIXED_PAUSE_KEY + " key always pauses; it cannot be bound to " +
-                   std::string(word);
+        const std::string reserved = reserved_key(*action, value);
+        if (!reserved.empty()) return reserved + "; it cannot be bound to " + std::string(word);
         return "";
     }
     const std::array<std::string_view, 4> plain{"volume", "mute", "assist", "fullscreen"};

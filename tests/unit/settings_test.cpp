@@ -86,6 +86,7 @@ TEST(Settings, SaysWhereAndWhyATextMakesNoSense) {
         {"key gear =\n", "line 1: no key given for gear"},
         {"key gear = G\nkey gear = H\n", "line 2: the key of gear is given twice"},
         {"key gear = Pause\n", "line 1: the Pause key always pauses; it cannot be bound to gear"},
+        {"key pause = escape\n", "line 1: the Escape key opens the pause menu; it cannot be bound to pause"},
         {"mute = no\x01\n", "line 1: a control character"},
         {"key gear = Up\n", "the key \"Up\" is bound to both thrust-up and gear"},
         {"key gear = q\n", "the key \"q\" is bound to both gear and flaps-out"},
@@ -117,6 +118,7 @@ TEST(Bindings, AKeyOfAnotherActionIsRefusedNamingIt) {
     EXPECT_EQ(bind_key(bindings, Action::thrust_up, "w"), "already used by gear");
     EXPECT_EQ(bind_key(bindings, Action::brakes, "F12"), "already used by screenshot");
     EXPECT_EQ(bind_key(bindings, Action::mute, "Pause"), "the Pause key always pauses");
+    EXPECT_EQ(bind_key(bindings, Action::gear, "Escape"), "the Escape key opens the pause menu");
     EXPECT_EQ(bind_key(bindings, Action::mute, ""), "no key named");
     EXPECT_EQ(bindings, default_bindings());
     // Its own key again, and a free one, are taken.

@@ -199,7 +199,8 @@ int play(const GameOptions& options, const Settings& settings, ScriptSource* scr
         }
         start_up(*game, start);
         game->key_codes = key_codes(game->bindings);
-        if (settings.fullscreen) set_fullscreen(*game, true);
+        // A script watched keeps the window size it was flown at.
+        if (settings.fullscreen && !script) set_fullscreen(*game, true);
         FrameLimiter limiter(FPS);
         finish_start_up(*game);
         game->assist = options.assist || settings.assist;

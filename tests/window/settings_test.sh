@@ -144,15 +144,22 @@ timeout 5 xdotool key F11
 sleep 1
 after=$(xdotool getwindowgeometry "$WIN" | sed -n 's/.*Geometry: //p')
 end_game
-kill -TERM "$WM_PID" 2>/dev/null
-wait "$WM_PID" 2>/dev/null
 if [ "$full" = "1920x1080" ] && [ "$after" = "$before" ] && grep -q "^resize 1920 1080" "$WORK/full.flight" &&
     grep -q "^resize ${before%x*} ${before#*x}" "$WORK/full.flight"; then
     pass "F11 fills the screen ($full) and gives the window back ($after), both resizes recorded"
 else
     fail "F11" "before $before, fullscreen $full, after $after; $(grep '^resize' "$WORK/full.flight" | tr '\n' ' ')"
 fi
-
+# fullscreen = yes in the file: the game starts so.
+printf 'fullscreen = yes\n' >"$CONF"
+start_game --seed 5
+sleep 1.5
+kept=$(xdotool getwindowgeometry "$WIN" | sed -n 's/.*Geometry: //p')
+end_game
+if [ "$kept" = "1920x1080" ]; then pass "fullscreen = yes starts the game fullscreen"; else fail "fullscreen = yes" "$kept"; fi
+rm -f "$CONF"
+kill -TERM "$WM_PID" 2>/dev/null
+wait "$WM_PID" 2>/dev/null
 # 4. F12 on a paused frame.
 start_game --seed 5
 sleep 1

@@ -6,20 +6,34 @@
 #include "world/objectives.h"
 #include "world/world.h"
 
-std::vector<std::string> controls_lines() {
+namespace {
+
+// The keys stand in a column this wide, the words after them.
+constexpr std::size_t KEY_COLUMN = 15;
+
+std::string row(const std::string& keys, const std::string& words) {
+    return "  " + keys + std::string(keys.size() < KEY_COLUMN ? KEY_COLUMN - keys.size() : 1, ' ') + words;
+}
+
+}  // namespace
+
+std::vector<std::string> controls_lines(const KeyBindings& keys) {
+    const auto key = [&keys](Action action) { return bound_key(keys, action); };
     return {
         "Controls:",
-        "  Up / Down      thrust up / down; on the ground Down goes on",
+        row(key(Action::thrust_up) + " / " + key(Action::thrust_down),
+            "thrust up / down; on the ground " + key(Action::thrust_down) + " goes on"),
         "                 into reverse thrust",
-        "  Left / Right   nose up / nose down",
-        "  W              gear up (in the air only) / down",
-        "  S              spoilers, while held",
-        "  D              wheel brakes, while held",
-        "  Q / A          flaps out / in",
-        "  P, Pause       pause / resume",
-        "  F1             help: controls and limits; the game waits",
-        "  F2             flight-assist panel on / off",
-        "  M              sound off / on",
+        row(key(Action::nose_up) + " / " + key(Action::nose_down), "nose up / nose down"),
+        row(key(Action::gear), "gear up (in the air only) / down"),
+        row(key(Action::spoilers), "spoilers, while held"),
+        row(key(Action::brakes), "wheel brakes, while held"),
+        row(key(Action::flaps_out) + " / " + key(Action::flaps_in), "flaps out / in"),
+        row(key(Action::pause) + ", " + FIXED_PAUSE_KEY, "pause / resume; Esc: pause menu"),
+        row(key(Action::help), "help: controls and limits; the game waits"),
+        row(key(Action::assist), "flight-assist panel on / off"),
+        row(key(Action::mute), "sound off / on"),
+        row(key(Action::fullscreen) + ", " + key(Action::screenshot), "fullscreen on / off, screenshot"),
         "Gamepad:",
         "  left stick     pull: nose up, push: nose down",
         "  right trigger  thrust up (also right stick up)",
@@ -50,9 +64,9 @@ std::vector<std::string> limits_lines() {
     };
 }
 
-std::string controls_help_text() {
+std::string controls_help_text(const KeyBindings& keys) {
     std::string text;
-    for (const auto& lines : {controls_lines(), limits_lines()})
+    for (const auto& lines : {controls_lines(keys), limits_lines()})
         for (const std::string& line : lines) text += line + "\n";
     return text;
 }

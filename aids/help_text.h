@@ -3,14 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "settings/bindings.h"
+
 // What the player is told about the controls and the limits, shared by the
 // in-game help (F1) and `flightsim --help`.
 
-// The controls, one line each: the keyboard, then the gamepad.
-std::vector<std::string> controls_lines();
+// The controls, one line each: the keyboard's keys as bound, then the gamepad.
+std::vector<std::string> controls_lines(const KeyBindings& keys = default_bindings());
 
 // What ends a flight, with the limits worked out from the rules.
 std::vector<std::string> limits_lines();
 
 // Both, as `--help` prints them.
-std::string controls_help_text();
+std::string controls_help_text(const KeyBindings& keys = default_bindings());

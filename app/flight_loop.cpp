@@ -2,12 +2,15 @@
 
 #include "app/display_errors.h"
 #include "app/pause.h"
+#include "app/pause_menu.h"
+#include "app/window_mode.h"
 #include "frame/game_state.h"
 #include "app/audio_device.h"
 
 FrameResult fly_frame(Game& game, FlightRun& run, const LoopInput& input) {
     if (input.asked.assist) game.assist = !game.assist;
     if (input.asked.mute && game.sound) toggle_mute(*game.sound);
+    desktop_requests(game, input.asked);
     const int dt_ms = flown_frame_ms(input.measured_ms);
     record_inputs(run, dt_ms, input.keys, input.events);
     const FrameResult result = run_frame(game, dt_ms, input.keys, input.events);
@@ -22,13 +25,25 @@ void fly(Game& game, FrameLimiter& limiter, FlightRun& run) {
     input.events.reserve(8);
     while (game.run) {
         input.measured_ms = limiter.tick();
-        input.asked = poll_input(pads, input.events);
+        input.asked = poll_input(pads, input.events, game.key_codes);
         if (display_gone()) input.events.push_back({WindowEvent::Kind::close});
-        input.keys = read_held_keys(pads);
+        input.keys = read_held_keys(pads, game.key_codes);
         if (fly_frame(game, run, input) == FrameResult::closed) break;
         input.events.clear();
         // A pause falls between two frames: no frame runs while it lasts,
         // and the first one after it does not count the paused time.
+        if (game.run && input.asked.menu && !input.asked.pause && !input.asked.help) {
+            if (game.sound) pause_sound(*game.sound, true);
+            const PauseMenuEnd end = hold_pause_menu(game, pads, input.events);
+            if (game.sound) pause_sound(*game.sound, false);
+            if (end == PauseMenuEnd::closed || end == PauseMenuEnd::quit) break;
+            if (end == PauseMenuEnd::restart) {
+                // As R on an end screen: the game loop starts a new flight.
+                game.retry = game.can_retry;
+                break;
+            }
+            limiter.restart();
+        }
         if (game.run && (input.asked.pause || input.asked.help)) {
             if (game.sound) pause_sound(*game.sound, true);
             if (!hold_paused(game, pads, input.asked.help && !input.asked.pause, input.events)) break;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "script/flight_script.h"
 
@@ -13,21 +14,16 @@ namespace {
 // stick resting a little off centre does nothing.
 constexpr Sint16 DEAD_ZONE = 8000;
 
-HeldKeys keyboard_keys() {
-    // Each flying key is the keyboard key of its name ("up" is the up arrow,
-    // "w" the W key), looked up once. By key symbol, so the letters follow
-    // the active keyboard layout.
-    static const std::array<SDL_Keycode, FLYING_KEYS.size()> codes = [] {
-        std::array<SDL_Keycode, FLYING_KEYS.size()> found{};
-        for (std::size_t i = 0; i < FLYING_KEYS.size(); ++i) found[i] = SDL_GetKeyFromName(FLYING_KEYS[i].name);
-        return found;
-    }();
+HeldKeys keyboard_keys(const KeyCodes& codes) {
+    // The flying actions stand first in ACTIONS, in FLYING_KEYS' order.
     const Uint8* held = SDL_GetKeyboardState(nullptr);
     HeldKeys keys;
     for (std::size_t i = 0; i < FLYING_KEYS.size(); ++i)
         keys.*FLYING_KEYS[i].held = held[SDL_GetScancodeFromKey(codes[i])] != 0;
     return keys;
 }
+
+bool is(SDL_Keycode pressed, const KeyCodes& keys, Action action) { return pressed == keys[index_of(action)]; }
 
 void close_pad(Gamepads& pads, SDL_JoystickID id) {
     auto it = std::find_if(pads.open.begin(), pads.open.end(), [id](SDL_GameController* pad) {
@@ -52,11 +48,31 @@ Gamepads::~Gamepads() {
     for (SDL_GameController* pad : open) SDL_GameControllerClose(pad);
 }
 
+KeyCodes key_codes(const KeyBindings& bindings) {
+    KeyCodes codes{};
+    for (std::size_t i = 0; i < ACTION_COUNT; ++i) codes[i] = SDL_GetKeyFromName(bindings.keys[i].c_str());
+    return codes;
+}
+
+const KeyCodes& default_key_codes() {
+    static const KeyCodes codes = key_codes(default_bindings());
+    return codes;
+}
+
+bool known_key_name(std::string_view name) {
+    const std::string text(name);
+    // One character is that character's key; longer names are SDL's names of keys.
+    return SDL_utf8strlen(text.c_str()) == 1 || SDL_GetScancodeFromName(text.c_str()) != SDL_SCANCODE_UNKNOWN;
+}
+
+std::string key_name(std::int32_t code) { return SDL_GetKeyName(code); }
+
 void start_gamepads() {
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void handle_event(const SDL_Event& event, Gamepads& pads, std::vector<WindowEvent>& events, Requests& requests) {
+void handle_event(const SDL_Event& event, Gamepads& pads, std::vector<WindowEvent>& events, Requests& requests,
+                  const KeyCodes& keys) {
     switch (event.type) {
         case SDL_QUIT: events.push_back({WindowEvent::Kind::close}); break;
         case SDL_WINDOWEVENT:
@@ -67,15 +83,17 @@ void handle_event(const SDL_Event& event, Gamepads& pads, std::vector<WindowEven
             break;
         case SDL_KEYDOWN:
             if (event.key.repeat) break;
-            switch (event.key.keysym.sym) {
-                case SDLK_p:
-                case SDLK_PAUSE: requests.pause = !requests.pause; break;
-                case SDLK_F1: requests.help = !requests.help; break;
-                case SDLK_F2: requests.assist = !requests.assist; break;
-                case SDLK_m: requests.mute = !requests.mute; break;
-                default: break;
-            }
+        {
+            const SDL_Keycode pressed = event.key.keysym.sym;
+            if (is(pressed, keys, Action::pause) || pressed == SDLK_PAUSE) requests.pause = !requests.pause;
+            if (is(pressed, keys, Action::help)) requests.help = !requests.help;
+            if (is(pressed, keys, Action::assist)) requests.assist = !requests.assist;
+            if (is(pressed, keys, Action::mute)) requests.mute = !requests.mute;
+            if (is(pressed, keys, Action::fullscreen)) requests.fullscreen = !requests.fullscreen;
+            if (is(pressed, keys, Action::screenshot)) requests.screenshot = true;
+            if (pressed == SDLK_ESCAPE) requests.menu = true;
             break;
+        }
         case SDL_CONTROLLERBUTTONDOWN:
             if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START) requests.pause = !requests.pause;
             if (event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) requests.help = !requests.help;
@@ -86,10 +104,10 @@ void handle_event(const SDL_Event& event, Gamepads& pads, std::vector<WindowEven
     }
 }
 
-Requests poll_input(Gamepads& pads, std::vector<WindowEvent>& events) {
+Requests poll_input(Gamepads& pads, std::vector<WindowEvent>& events, const KeyCodes& keys) {
     Requests requests;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle_event(event, pads, events, requests);
+    while (SDL_PollEvent(&event)) handle_event(event, pads, events, requests, keys);
     return requests;
 }
 
@@ -116,8 +134,8 @@ HeldKeys either(const HeldKeys& a, const HeldKeys& b) {
     return keys;
 }
 
-HeldKeys read_held_keys(const Gamepads& pads) {
-    HeldKeys keys = keyboard_keys();
+HeldKeys read_held_keys(const Gamepads& pads, const KeyCodes& codes) {
+    HeldKeys keys = keyboard_keys(codes);
     for (SDL_GameController* pad : pads.open) keys = either(keys, gamepad_keys(pad));
     return keys;
 }

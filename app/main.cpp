@@ -24,6 +24,9 @@
 #include "script/flight_recorder.h"
 #include "session/flight_run.h"
 #include "session/options.h"
+#include "app/window_mode.h"
+#include "script/printable.h"
+#include "settings/settings_file.h"
 
 namespace {
 
@@ -72,7 +75,8 @@ void fly_run(Game& game, FrameLimiter& limiter, FlightRun& run) {
 }
 
 // The flight of a script, or flights flown with the keys; the exit status.
-int play(const GameOptions& options, ScriptSource* script, const std::optional<FlightScript>& ghost) {
+int play(const GameOptions& options, const Settings& settings, ScriptSource* script,
+         const std::optional<FlightScript>& ghost) {
     auto game = std::make_unique<Game>();
     auto audio = std::make_unique<AudioDevice>();
     const std::optional<std::string>& start_name = script ? script->settings.start : options.challenge;
@@ -83,12 +87,25 @@ int play(const GameOptions& options, ScriptSource* script, const std::optional<F
         // Before anything else, so an unwritable path is said at once.
         if (!script) run = open_run(options, challenge);
         on_lost_display(finish_after_lost_display, run.recorder.get());
+        game->bindings = settings.bindings;
+        game->settings = settings;
+        if (!options.no_config) {
+            try {
+                game->settings_file = settings_path();
+            } catch (const std::exception&) {
+                // No place for the file: the settings screen's changes last for the run.
+            }
+        }
         start_game(*game, options, script);
+        game->key_codes = key_codes(game->bindings);
+        // A script watched keeps the window size it was flown at.
+        if (settings.fullscreen && !script) set_fullscreen(*game, true);
         FrameLimiter limiter(FPS);
         finish_start_up(*game);
-        game->assist = options.assist;
+        game->assist = options.assist || settings.assist;
         if (ghost) game->ghost = ghost_track(*ghost);
-        if (open_audio(*audio, options.volume, options.mute)) game->sound = &audio->link;
+        if (open_audio(*audio, options.volume_given ? options.volume : settings.volume, options.mute || settings.mute))
+            game->sound = &audio->link;
         if (script) {
             // As in flightsim-replay: a scripted target replaces the drawn one.
             if (script->settings.target) game->flight.objectives = make_objectives(*script->settings.target);
@@ -112,6 +129,31 @@ int play(const GameOptions& options, ScriptSource* script, const std::optional<F
     return status;
 }
 
+// The settings file's, unless --no-config: a file that cannot be used is
+// set aside with one warning line, and the defaults fly.
+Settings load_player_settings(const GameOptions& options) {
+    if (options.no_config) return {};
+    try {
+        LoadedSettings loaded = load_settings(settings_path(), known_key_name);
+        if (!loaded.warning.empty()) std::fprintf(stderr, "%s\n", printable(loaded.warning).c_str());
+        return loaded.settings;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "flightsim: %s; the default settings are used\n", error.what());
+        return {};
+    }
+}
+
+// --help shows the keys the settings file binds; it changes nothing on disk.
+KeyBindings help_bindings(const GameOptions& options) {
+    if (options.no_config) return default_bindings();
+    try {
+        if (const auto settings = peek_settings(settings_path(), known_key_name)) return settings->bindings;
+    } catch (const std::exception&) {
+        // No place for a settings file: there is none to show.
+    }
+    return default_bindings();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,9 +162,14 @@ int main(int argc, char** argv) {
     // The command line is settled before SDL starts, so --help and a usage
     // error need no display.
     GameOptions options;
-    if (const auto status =
-            read_command_line({"flightsim", GAME_USAGE, game_help}, argc, argv, parse_game_options, options))
-        return *status;
+    const Program program{"flightsim", GAME_USAGE, game_help};
+    try {
+        options = parse_game_options(argc, argv);
+    } catch (const UsageError& error) {
+        return refuse_command_line(program, error.what());
+    }
+    if (options.help) return print_and_exit(game_help(help_bindings(options)));
+    if (options.version) return print_and_exit("flightsim " FLIGHTSIM_VERSION "\n");
     if (options.challenge && *options.challenge == "list") {
         std::fputs(challenge_list().c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
@@ -154,5 +201,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "flightsim: %s\n", error.what());
         return 1;
     }
-    return play(options, options.play ? &script : nullptr, ghost);
+    return play(options, load_player_settings(options), options.play ? &script : nullptr, ghost);
 }

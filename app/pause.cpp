@@ -10,6 +10,7 @@
 #include "frame/game_state.h"
 #include "app/input.h"
 #include "frame/present.h"
+#include "app/window_mode.h"
 #include "hud/overlays.h"
 
 namespace {
@@ -41,9 +42,10 @@ bool hold_paused(Game& game, Gamepads& pads, bool for_help, std::vector<WindowEv
         if (redraw || SDL_GetTicks64() - shown_at >= PAUSED_WAKE_MS) {
             SDL_BlitSurface(under, nullptr, game.canvas.frame, nullptr);
             if (help)
-                draw_help(game.canvas, game.hud, game.flight.W, game.flight.H);
+                draw_help(game.canvas, game.hud, game.flight.W, game.flight.H, game.bindings);
             else
-                draw_paused_line(game.canvas, game.hud, game.flight.W, game.flight.H);
+                draw_paused_line(game.canvas, game.hud, game.flight.W, game.flight.H, bound_key(game.bindings, Action::pause));
+            if (game.flight.frame < game.notice_until) draw_notice(game.canvas, game.hud, game.flight.W, game.flight.H, game.notice);
             present(game);
             shown_at = SDL_GetTicks64();
             redraw = false;
@@ -51,7 +53,7 @@ bool hold_paused(Game& game, Gamepads& pads, bool for_help, std::vector<WindowEv
 
         SDL_WaitEventTimeout(nullptr, PAUSED_WAKE_MS);
         events.clear();
-        const Requests asked = poll_input(pads, events);
+        const Requests asked = poll_input(pads, events, game.key_codes);
         for (const WindowEvent& event : events) {
             if (event.kind == WindowEvent::Kind::close) closed = true;
             // Later sizes replace earlier ones: the view depends on the last
@@ -65,6 +67,10 @@ bool hold_paused(Game& game, Gamepads& pads, bool for_help, std::vector<WindowEv
         }
         if (asked.assist) game.assist = !game.assist;
         if (asked.mute && game.sound) toggle_mute(*game.sound);
+        // A screenshot of the paused frame, and its line once written.
+        const std::string notice = game.notice;
+        desktop_requests(game, asked);
+        if (game.notice != notice) redraw = true;
         if (asked.pause) paused = false;
         if (asked.help) {
             if (help && resume_with_help) paused = false;

@@ -60,8 +60,9 @@ bool endScreen(Game& game, const char* message, bool gameover) {
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) return false;
             if (event.type == SDL_MOUSEBUTTONDOWN) game.run = false;
-            // R flies again: a new flight in the same window (the game loop starts it).
-            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_r && game.can_retry) {
+            // R (or the key bound to fly again) flies again: a new flight in the same window (the game loop starts it).
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == game.key_codes[index_of(Action::fly_again)] &&
+                game.can_retry) {
                 game.retry = true;
                 game.run = false;
             }

@@ -184,6 +184,8 @@ FrameResult updateScreen(Game& game, const FlightStep& step) {
             draw_assist_panel(game.canvas, game.hud, game.flight.view, plane, game.plane_pictures, W, game.flight.H);
     }
     if (step.end == GameEnd::success && !end_game(game, GameEnd::success)) return FrameResult::closed;
+    if (game.drawing && game.flight.frame < game.notice_until)
+        draw_notice(game.canvas, game.hud, W, game.flight.H, game.notice);
 
     present(game);
     return game.run ? FrameResult::running : FrameResult::ended;

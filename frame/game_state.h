@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,12 +13,14 @@
 #include "practice/landing_report.h"
 #include "session/present_way.h"
 #include "aids/sound_cues.h"
+#include "frame/screenshot.h"
 #include "hud/hud.h"
 #include "render/aircraft.h"
 #include "render/band_pool.h"
 #include "render/canvas.h"
 #include "render/layers_draw.h"
 #include "render/scenery.h"
+#include "settings/settings.h"
 #include "world/clouds.h"
 
 struct SDL_Window;
@@ -114,6 +117,18 @@ struct Game {
     AircraftPictures ghost_pictures;  // copies of both gear pictures (a ghost is never a wreck)
     bool can_retry = false;           // R on the end screen flies again (a flight flown with the keys)
     bool retry = false;               // R was pressed: the game loop starts a new flight
+    // The keyboard's keys for the actions: their names, and SDL's key codes
+    // for them (made at start-up, the video layer started).
+    KeyBindings bindings = default_bindings();
+    std::array<std::int32_t, ACTION_COUNT> key_codes{};
+    // The settings as the settings screen changes them, and the file they
+    // are kept in (empty: not kept, --no-config).
+    Settings settings;
+    std::string settings_file;
+    // A short line over the frames until frame `notice_until` (where a screenshot went).
+    std::string notice;
+    long notice_until = 0;
+    ScreenshotWriter screenshots;  // F12's pictures, written on a thread of their own
     // Where the frames' sound goes, when it is heard (a device, a WAV file).
     SoundLink* sound = nullptr;
     SoundCues sound_cues;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
+#include "hud/menu_panel.h"
 #include "hud/overlays.h"
 #include "hud/text.h"
 
@@ -9,9 +11,17 @@
 // and the lines of its panels and overlays as last rendered, each rendered
 // again only when its text changes. The game holds one; the hud's drawing
 // takes it with the frame to draw on and what it shows.
+// A menu's lines as last rendered (hud/menu_panel.cpp).
+struct MenuText {
+    TextLine title;
+    TextLine status;
+    std::array<TextLine, MAX_MENU_ITEMS> items;
+};
+
 struct Hud {
     Fonts fonts;
     PanelText panel_text;
     OverlayText overlay_text;
     std::vector<TextLine> report_text;  // the landing report's lines
+    MenuText menu_text;                 // the pause menu's
 };

@@ -152,12 +152,12 @@ void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& 
     }
 }
 
-void draw_help(Canvas& canvas, Hud& hud, double W, double H) {
-    std::vector<std::string> lines = controls_lines();
+void draw_help(Canvas& canvas, Hud& hud, double W, double H, const KeyBindings& keys) {
+    std::vector<std::string> lines = controls_lines(keys);
     lines.emplace_back();
     for (std::string& line : limits_lines()) lines.push_back(std::move(line));
     lines.emplace_back();
-    lines.emplace_back("F1: back to the game");
+    lines.emplace_back(bound_key(keys, Action::help) + ": back to the game");
     const std::size_t count = std::min<std::size_t>(lines.size(), MAX_HELP_LINES);
 
     std::array<SDL_Surface*, MAX_HELP_LINES> images{};
@@ -177,10 +177,20 @@ void draw_help(Canvas& canvas, Hud& hud, double W, double H) {
             blit(canvas, images[n], left + HELP_MARGIN, top + PANEL_MARGIN + HELP_LINE_PITCH * static_cast<int>(n));
 }
 
-void draw_paused_line(Canvas& canvas, Hud& hud, double W, double H) {
-    SDL_Surface* line = render_line(hud.overlay_text.paused, hud.fonts.panel, PAUSED_LINE).image;
+void draw_paused_line(Canvas& canvas, Hud& hud, double W, double H, const std::string& pause_key) {
+    const std::string text = pause_key == "P" ? PAUSED_LINE : "Paused - " + pause_key + " to resume";
+    SDL_Surface* line = render_line(hud.overlay_text.paused, hud.fonts.panel, text).image;
     const int left = pixel_edge(W / 2 - line->w / 2.0);
     const int top = pixel_edge(H / 2 - line->h / 2.0);
+    dark_panel(canvas, SDL_Rect{left - PAUSED_MARGIN, top - PAUSED_MARGIN, line->w + 2 * PAUSED_MARGIN,
+                                line->h + 2 * PAUSED_MARGIN});
+    blit(canvas, line, left, top);
+}
+
+void draw_notice(Canvas& canvas, Hud& hud, double W, double H, const std::string& text) {
+    SDL_Surface* line = render_line(hud.overlay_text.notice, hud.fonts.panel, text).image;
+    const int left = pixel_edge(W / 2 - line->w / 2.0);
+    const int top = pixel_edge(H - line->h - 3 * PAUSED_MARGIN);
     dark_panel(canvas, SDL_Rect{left - PAUSED_MARGIN, top - PAUSED_MARGIN, line->w + 2 * PAUSED_MARGIN,
                                 line->h + 2 * PAUSED_MARGIN});
     blit(canvas, line, left, top);

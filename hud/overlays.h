@@ -8,6 +8,7 @@
 
 #include "aids/assist.h"
 #include "hud/text.h"
+#include "settings/bindings.h"
 
 struct AircraftPictures;
 struct Canvas;
@@ -30,6 +31,7 @@ struct OverlayText {
     SDL_Rect assist_box{0, 0, 0, 0};  // where the assist panel was drawn last; empty when not
     std::array<TextLine, MAX_HELP_LINES> help;
     TextLine paused;
+    TextLine notice;
 };
 
 inline constexpr const char* PAUSED_LINE = "Paused - P to resume";
@@ -45,8 +47,14 @@ void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& 
 // the width stands on a row of its own.
 void wrap_text(TTF_Font* font, const std::string& text, int width, std::vector<std::string>& rows);
 
-// The controls and the limits on a panel in the middle of the window.
-void draw_help(Canvas& canvas, Hud& hud, double W, double H);
+// The controls (with the keys as bound) and the limits on a panel in the
+// middle of the window.
+void draw_help(Canvas& canvas, Hud& hud, double W, double H, const KeyBindings& keys = default_bindings());
 
-// "Paused - P to resume" on a small panel in the middle of the window.
-void draw_paused_line(Canvas& canvas, Hud& hud, double W, double H);
+// "Paused - P to resume" (with the key bound to pause) on a small panel in
+// the middle of the window.
+void draw_paused_line(Canvas& canvas, Hud& hud, double W, double H, const std::string& pause_key = "P");
+
+// A short line on a small panel at the bottom middle of the window (where a
+// screenshot went).
+void draw_notice(Canvas& canvas, Hud& hud, double W, double H, const std::string& text);

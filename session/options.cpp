@@ -9,7 +9,7 @@
 
 const char* const GAME_USAGE =
     "usage: flightsim [--record FILE | --play FILE] [--seed N] [--assist] [--challenge NAME|list] "
-    "[--ghost FILE|best] [--no-save] [--scores [NAME]] [--present WAY] [--mute] [--volume N] [-h | --help] [--version]";
+    "[--ghost FILE|best] [--no-save] [--scores [NAME]] [--present WAY] [--mute] [--volume N] [--no-config] [-h | --help] [--version]";
 
 namespace {
 
@@ -39,15 +39,31 @@ constexpr const char* OPTIONS_HELP =
     "                 SDL's renderer)\n"
     "  --mute         start with the sound off (M turns it on and off)\n"
     "  --volume N     the sound's level, 0 to 100 (default 100)\n"
+    "  --no-config    neither read nor write the settings file\n"
     "  -h, --help     print this help and exit\n"
     "  --version      print the version and exit\n";
 
 constexpr std::uint64_t MAX_VOLUME = 100;
 
-constexpr const char* END_SCREEN_HELP =
-    "On the end screen R flies again (a new flight, a new target altitude; with\n"
-    "--record FILE each new flight is written beside FILE as NAME-2, NAME-3...),\n"
-    "any mouse button ends the game; closing the window ends it at once.\n";
+constexpr const char* SETTINGS_HELP =
+    "Settings: the sound's volume and mute, the assist at start, fullscreen and\n"
+    "the keys are kept in $XDG_CONFIG_HOME/flightsim/settings.conf (by default\n"
+    "~/.config/flightsim/settings.conf), a text file of \"name = value\" lines:\n"
+    "volume = 0..100, mute, assist, fullscreen = yes|no, key ACTION = KEY for the\n"
+    "actions thrust-up, thrust-down, nose-up, nose-down, gear, spoilers, brakes,\n"
+    "flaps-out, flaps-in, pause, help, assist, mute, fly-again, screenshot and\n"
+    "fullscreen, with keys named as SDL names them (Up, W, F1, Left Shift). The\n"
+    "options above win over it for the run; a file that cannot be used is kept\n"
+    "as settings.conf.bad, with a warning, and the defaults are used. F12's\n"
+    "screenshots go to $XDG_PICTURES_DIR/flightsim (by default ~/Pictures/flightsim).\n";
+
+// The end screen's keys, with the key bound to fly again.
+std::string end_screen_help(const KeyBindings& keys) {
+    return "On the end screen " + bound_key(keys, Action::fly_again) +
+           " flies again (a new flight, a new target altitude; with\n"
+           "--record FILE each new flight is written beside FILE as NAME-2, NAME-3...),\n"
+           "any mouse button ends the game; closing the window ends it at once.\n";
+}
 
 constexpr const char* STATUS_HELP =
     "Exit status: 0 when the game ends or its window is closed (also by another\n"
@@ -59,7 +75,6 @@ constexpr const char* STATUS_HELP =
 
 GameOptions parse_game_options(int argc, const char* const* argv) {
     GameOptions options;
-    bool volume_given = false;
     CommandLine line = command_line(argc, argv);
     while (next_argument(line)) {
         const std::string_view arg = line.arg;
@@ -77,8 +92,8 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
             no_option_value(line);
             options.mute = true;
         } else if (arg == "--volume") {
-            if (volume_given) throw UsageError("--volume given twice");
-            volume_given = true;
+            if (options.volume_given) throw UsageError("--volume given twice");
+            options.volume_given = true;
             const std::string_view text = option_value(line);
             const auto volume = whole_number(text);
             if (!volume || *volume > MAX_VOLUME)
@@ -119,6 +134,9 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
                     throw UsageError("unknown challenge " + in_quotes(*name, SHOWN_TOKEN_BYTES));
                 options.scores_of = std::string(*name);
             }
+        } else if (arg == "--no-config") {
+            no_option_value(line);
+            options.no_config = true;
         } else if (arg == "--no-save") {
             no_option_value(line);
             options.no_save = true;
@@ -146,10 +164,13 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
     return options;
 }
 
-std::string game_help() {
+std::string game_help() { return game_help(default_bindings()); }
+
+std::string game_help(const KeyBindings& keys) {
     return std::string(GAME_USAGE) +
            "\n\nFly a twin-engine airliner in a side view: take off from the first airport,\n"
            "climb to the altitude you are given, and land on the runway of another airport;\n"
            "the three objectives can be met in any order.\n\n" +
-           OPTIONS_HELP + "\n" + controls_help_text() + END_SCREEN_HELP + "\n" + STATUS_HELP;
+           OPTIONS_HELP + "\n" + controls_help_text(keys) + end_screen_help(keys) + "\n" + SETTINGS_HELP + "\n" +
+           STATUS_HELP;
 }

@@ -6,6 +6,7 @@
 
 #include "session/present_way.h"
 #include "script/command_line.h"
+#include "settings/bindings.h"
 
 // The game's command line. With no option the game starts as it always has.
 struct GameOptions {
@@ -23,6 +24,8 @@ struct GameOptions {
     PresentWay present = PresentWay::choose;  // how frames reach the window
     bool mute = false;                        // start with the sound off (M turns it on)
     int volume = 100;                         // the sound's level, 0 to 100
+    bool volume_given = false;                // --volume was given: it wins over the settings file
+    bool no_config = false;                   // the settings file is neither read nor written
 };
 
 // Reads the arguments after the program name. Throws UsageError.
@@ -31,5 +34,7 @@ GameOptions parse_game_options(int argc, const char* const* argv);
 // The one-line usage, shown after a usage error.
 extern const char* const GAME_USAGE;
 
-// The whole --help text: usage, options, controls, exit statuses.
+// The whole --help text: usage, options, controls (with the keys as bound
+// in `keys`), exit statuses.
+std::string game_help(const KeyBindings& keys);
 std::string game_help();

@@ -3,7 +3,7 @@
 
 The order, lowest first (HACKING.md's map draws it):
 
-    flight -> world -> script -> core -> aids -> practice -> session
+    flight -> world -> script -> settings -> core -> aids -> practice -> session
       -> render -> hud -> frame -> app -> tools, bench
 
 and sound, which stands on nothing and is used from aids on. A folder
@@ -23,7 +23,7 @@ import pathlib
 import re
 import sys
 
-ORDER = ["flight", "world", "script", "core", "aids", "practice", "session", "render", "hud", "frame", "app",
+ORDER = ["flight", "world", "script", "settings", "core", "aids", "practice", "session", "render", "hud", "frame", "app",
          "tools"]
 # Besides the chain: sound stands alone; the benchmark is a tool.
 SOUND_USERS = {"aids", "practice", "session", "render", "hud", "frame", "app", "tools"}
@@ -82,6 +82,8 @@ def self_check():
         ("world", "flight", True), ("flight", "world", False),
         ("script", "world", True), ("world", "script", False),
         ("render", "script", True), ("script", "render", False),
+        ("settings", "script", True), ("settings", "flight", True), ("script", "settings", False),
+        ("core", "settings", True), ("settings", "core", False), ("settings", "render", False),
         ("hud", "render", True), ("render", "hud", False),
         ("core", "script", True), ("script", "core", False),
         ("aids", "core", True), ("core", "aids", False),
@@ -112,7 +114,7 @@ def main():
     for fault in found:
         print(fault)
     if found:
-        print(f"{len(found)} include(s) against the order flight -> world -> script -> core -> aids -> practice -> session -> "
+        print(f"{len(found)} include(s) against the order flight -> world -> script -> settings -> core -> aids -> practice -> session -> "
               "render -> hud -> frame -> app -> tools,"
               " or of SDL where it is not allowed")
         return 1

@@ -117,4 +117,23 @@ TEST(GameOptions, HelpNamesEveryOptionAndTheFlyingKeys) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
+TEST(GameOptions, NoConfigAndAGivenVolumeAreKnown) {
+    EXPECT_FALSE(parse({}).no_config);
+    EXPECT_FALSE(parse({}).volume_given);
+    EXPECT_TRUE(parse({"--no-config"}).no_config);
+    EXPECT_TRUE(parse({"--volume", "100"}).volume_given);
+    EXPECT_THROW(parse({"--no-config=yes"}), UsageError);
+}
+
+TEST(GameOptions, HelpShowsTheKeysAsBound) {
+    KeyBindings keys = default_bindings();
+    ASSERT_EQ(bind_key(keys, Action::fly_again, "Return"), "");
+    ASSERT_EQ(bind_key(keys, Action::flaps_out, "E"), "");
+    const std::string help = game_help(keys);
+    EXPECT_NE(help.find("On the end screen Return flies again"), std::string::npos);
+    EXPECT_NE(help.find("  E / A          flaps out / in"), std::string::npos);
+    EXPECT_NE(help.find("settings.conf"), std::string::npos);
+    EXPECT_NE(game_help().find("On the end screen R flies again"), std::string::npos);
+}
+
 }  // namespace

@@ -106,14 +106,11 @@ bool plain_name(const std::string& name) {
     });
 }
 
-struct Parsed {
-    std::vector<ScoreEntry> entries;
-    std::string problem;  // empty when the file made sense
-};
+}  // namespace
 
-Parsed parse(const std::string& text) {
+ParsedScores parse_scores(const std::string& text) {
     std::istringstream in(text);
-    Parsed p;
+    ParsedScores p;
     std::string line;
     long number = 0;
     const auto bad = [&](const std::string& why) {
@@ -146,6 +143,8 @@ Parsed parse(const std::string& text) {
     if (number == 0) return bad("empty");
     return p;
 }
+
+namespace {
 
 // Best first within each challenge, the earlier of equal scores first.
 void order(std::vector<ScoreEntry>& entries) {
@@ -183,7 +182,7 @@ TableRead read_table(const std::string& folder, std::vector<ScoreEntry>& entries
         problem = read_problem(read, MAX_SCORES_BYTES);
         return TableRead::bad;
     }
-    Parsed parsed = parse(read.text);
+    ParsedScores parsed = parse_scores(read.text);
     if (!parsed.problem.empty()) {
         problem = parsed.problem;
         return TableRead::bad;

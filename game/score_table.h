@@ -29,6 +29,14 @@ struct ScoreEntry {
     std::string recording;  // file name in recordings/
 };
 
+// A table's text read: its entries in the file's order, or the problem that
+// makes it unusable (`line N: why`), the entries then empty.
+struct ParsedScores {
+    std::vector<ScoreEntry> entries;
+    std::string problem;  // empty when the text made sense
+};
+ParsedScores parse_scores(const std::string& text);
+
 // $XDG_DATA_HOME/flightsim, else ~/.local/share/flightsim. Throws
 // std::runtime_error when neither variable gives a place.
 std::string scores_folder();

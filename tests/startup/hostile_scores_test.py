@@ -92,6 +92,24 @@ class HostileScores(unittest.TestCase):
                                                      "short-final is kept yet"])
                     self.assertTrue(os.path.lexists(self.table + ".bad"), "set aside, not deleted")
 
+    def test_a_ghost_that_is_not_a_regular_file_is_refused_at_once(self):
+        with open(self.table, "w") as out:
+            out.write(TABLE)
+        ghost = os.path.join(self.folder, "recordings", "short-final-1.flight")
+        fifo = os.path.join(self.dir, "ghost-fifo")
+        os.mkfifo(fifo)
+        for plant, args in ((lambda: os.mkfifo(ghost), ["--ghost", "best"]),
+                            (lambda: os.symlink("/dev/zero", ghost), ["--ghost", "best"]),
+                            (lambda: None, ["--ghost", fifo])):
+            with self.subTest(args=args):
+                if os.path.lexists(ghost):
+                    os.remove(ghost)
+                plant()
+                code, out, err = self.run_game(["--challenge", "short-final", *args])
+                shown = ghost if args[1] == "best" else fifo
+                self.assertEqual((code, err), (2, f'flightsim: cannot read the flight script "{shown}": '
+                                                  "it is not a regular file\n"))
+
     def test_a_folder_that_cannot_be_written_is_still_read(self):
         with open(self.table, "w") as out:
             out.write(TABLE)

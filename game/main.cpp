@@ -77,7 +77,7 @@ std::string placement_line(const std::string& folder, const Challenge& challenge
         const std::vector<ScoreEntry> entries = load_scores(folder, warning);
         if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
         const int place = placement(entries, challenge.name, score);
-        if (place != 0 && !scores_writable(folder)) return "Not kept: the scores folder cannot be written";
+        if (place != 0 && !scores_writable(folder)) return "Not kept: scores folder read-only";
         if (place == 0) return "Not among the best " + std::to_string(KEPT_LANDINGS);
         const auto kept = std::count_if(entries.begin(), entries.end(),
                                         [&](const ScoreEntry& e) { return e.challenge == challenge.name; });

@@ -240,6 +240,7 @@ TEST_F(ScoresFolder, AFolderThatCannotBeWrittenIsStillRead) {
     std::string warning;
     const ScoreEntry kept = landing("glide", 50, 0);
     EXPECT_EQ(add_score(folder, kept, warning), 1);
+    EXPECT_TRUE(scores_writable(folder));
     fs::remove(folder + "/.lock");
     const ScoreEntry refused = landing("glide", 90, 1);
     ::chmod(folder.c_str(), 0555);
@@ -247,7 +248,7 @@ TEST_F(ScoresFolder, AFolderThatCannotBeWrittenIsStillRead) {
     ends_within(10, [&folder = folder] {
         std::string said;
         const std::vector<ScoreEntry> entries = load_scores(folder, said);
-        return entries.size() == 1 && entries[0].score == 50 && said.empty();
+        return entries.size() == 1 && entries[0].score == 50 && said.empty() && !scores_writable(folder);
     }, true);
     ends_within(10, [&folder = folder, &refused] {
         std::string said;

@@ -63,11 +63,11 @@ BoundedRead read_regular_file(const std::string& path, std::size_t max_bytes) {
 
 std::string read_problem(const BoundedRead& read, std::size_t max_bytes) {
     switch (read.status) {
-    case ReadStatus::ok: return "";
-    case ReadStatus::missing: return std::strerror(ENOENT);
-    case ReadStatus::not_regular: return "it is not a regular file";
-    case ReadStatus::too_big: return "larger than " + std::to_string(max_bytes) + " bytes";
-    case ReadStatus::failed: break;
+        case ReadStatus::ok: return "";
+        case ReadStatus::missing: return std::strerror(ENOENT);
+        case ReadStatus::not_regular: return "it is not a regular file";
+        case ReadStatus::too_big: return "larger than " + std::to_string(max_bytes) + " bytes";
+        case ReadStatus::failed: break;
     }
     return std::strerror(read.error ? read.error : EIO);
 }

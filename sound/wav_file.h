@@ -20,7 +20,7 @@ struct WavWriter {
     std::string path;
     TemporaryFile temporary;
     std::FILE* file = nullptr;  // on a copy of the temporary file's descriptor
-    std::uint64_t frames = 0;  // stereo samples written
+    std::uint64_t frames = 0;   // stereo samples written
     std::vector<std::int16_t> buffer;
 };
 

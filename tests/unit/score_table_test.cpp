@@ -178,7 +178,8 @@ TEST_F(ScoresFolder, WhatIsNotARegularFileOrTooLargeIsSetAsideWithoutWaiting) {
         plant();
         ends_within(10, [&folder = folder, &problem = problem] {
             std::string warning;
-            return load_scores(folder, warning).empty() && warning.find("(" + problem + "); kept as") != std::string::npos;
+            return load_scores(folder, warning).empty() &&
+                   warning.find("(" + problem + "); kept as") != std::string::npos;
         });
         EXPECT_TRUE(fs::is_symlink(path + ".bad") || fs::exists(path + ".bad")) << "set aside as it was";
         // The table goes on fresh, with the game's landing in it.
@@ -245,20 +246,26 @@ TEST_F(ScoresFolder, AFolderThatCannotBeWrittenIsStillRead) {
     const ScoreEntry refused = landing("glide", 90, 1);
     ::chmod(folder.c_str(), 0555);
     ::chmod((folder + "/" + RECORDINGS_FOLDER).c_str(), 0777);
-    ends_within(10, [&folder = folder] {
-        std::string said;
-        const std::vector<ScoreEntry> entries = load_scores(folder, said);
-        return entries.size() == 1 && entries[0].score == 50 && said.empty() && !scores_writable(folder);
-    }, true);
-    ends_within(10, [&folder = folder, &refused] {
-        std::string said;
-        try {
-            add_score(folder, refused, said);
-        } catch (const std::runtime_error& error) {
-            return std::string(error.what()).find("Permission denied") != std::string::npos;
-        }
-        return false;
-    }, true);
+    ends_within(
+        10,
+        [&folder = folder] {
+            std::string said;
+            const std::vector<ScoreEntry> entries = load_scores(folder, said);
+            return entries.size() == 1 && entries[0].score == 50 && said.empty() && !scores_writable(folder);
+        },
+        true);
+    ends_within(
+        10,
+        [&folder = folder, &refused] {
+            std::string said;
+            try {
+                add_score(folder, refused, said);
+            } catch (const std::runtime_error& error) {
+                return std::string(error.what()).find("Permission denied") != std::string::npos;
+            }
+            return false;
+        },
+        true);
     ::chmod(folder.c_str(), 0700);
     EXPECT_FALSE(fs::exists(recording(refused))) << "a landing not kept leaves no recording";
 }

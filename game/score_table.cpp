@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,7 +81,12 @@ struct FolderLock {
         for (int waited = 0; ::flock(fd, operation) != 0; waited += LOCK_POLL_MS) {
             const int error = errno;
             if (error == EWOULDBLOCK && waited < LOCK_WAIT_MS) {
-                ::usleep(LOCK_POLL_MS * 1000);
+                // A quit signal cuts the wait short: the game is to end, not wait.
+                const timespec pause{0, LOCK_POLL_MS * 1000000L};
+                if (::nanosleep(&pause, nullptr) != 0 && errno == EINTR) {
+                    ::close(fd);
+                    throw std::runtime_error(what + ": another game holds it, and a signal came");
+                }
                 continue;
             }
             if (error == EINTR) continue;

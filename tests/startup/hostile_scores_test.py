@@ -6,13 +6,16 @@ none waits for a writer or reads without end.
 
 Usage: hostile_scores_test.py FLIGHTSIM_BINARY
 """
+import fcntl
 import os
 import pwd
 import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 GAME = None
@@ -109,6 +112,34 @@ class HostileScores(unittest.TestCase):
                 shown = ghost if args[1] == "best" else fifo
                 self.assertEqual((code, err), (2, f'flightsim: cannot read the flight script "{shown}": '
                                                   "it is not a regular file\n"))
+
+    def test_a_lock_held_by_another_is_waited_for_a_while_or_until_a_signal(self):
+        with open(self.table, "w") as out:
+            out.write(TABLE)
+        lock = open(os.path.join(self.folder, ".lock"), "w")
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        try:
+            env = dict(os.environ, XDG_DATA_HOME=self.dir)
+            # Given up on with one line once the wait is over.
+            code, out, err = self.run_game(["--scores"])
+            self.assertEqual((code, out), (1, ""))
+            self.assertEqual(err, f'flightsim: cannot lock the scores folder "{self.folder}": another game holds it\n')
+            # A quit signal ends the wait at once.
+            game = subprocess.Popen([GAME, "--scores"], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            time.sleep(0.5)
+            game.send_signal(signal.SIGTERM)
+            sent = time.monotonic()
+            _, err = game.communicate(timeout=HANG_SECONDS)
+            ended = time.monotonic() - sent
+            self.assertEqual(game.returncode, 1, err)
+            self.assertIn(b"another game holds it, and a signal came", err)
+            # Well short of the 5 s the wait would last without it (some 20 ms here).
+            self.assertLess(ended, 2.5, "the signal ends the wait")
+        finally:
+            lock.close()
+        # Let go: read at once.
+        code, out, err = self.run_game(["--scores", "short-final"])
+        self.assertEqual((code, err), (0, ""))
 
     def test_a_folder_that_cannot_be_written_is_still_read(self):
         with open(self.table, "w") as out:

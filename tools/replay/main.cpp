@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -86,11 +85,12 @@ std::string prepare_png_dir(const std::string& dir) {
     std::error_code error;
     fs::create_directories(dir, error);
     const fs::path absolute = fs::absolute(dir, error);
-    const fs::path probe = absolute / ".flightsim-replay-probe";
-    std::ofstream test(probe);
-    if (!fs::is_directory(absolute) || !test) throw UsageError("cannot write pictures into " + in_quotes(dir));
-    test.close();
-    fs::remove(probe, error);
+    // A probe of its own, as the pictures are: never a file through a link planted there.
+    TemporaryFile probe;
+    const bool writable = fs::is_directory(absolute) &&
+                          create_temporary(probe, (absolute / "flightsim-replay-probe").string(), 0600) == 0;
+    discard_temporary(probe);
+    if (!writable) throw UsageError("cannot write pictures into " + in_quotes(dir));
     return absolute.string();
 }
 

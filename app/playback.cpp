@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "frame/frame.h"
 #include "frame/game_state.h"
+#include "files/bounded_read.h"
 #include "script/printable.h"
 
 namespace {
@@ -50,19 +50,19 @@ bool wait_until(std::uint64_t& due, int dt_ms) {
 }  // namespace
 
 FlightScript read_flight_script(const std::string& name) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(name, ignored)) throw UnreadableScript(cannot("open", name, EISDIR));
-    errno = 0;
-    std::ifstream file(name, std::ios::binary);
-    if (!file) throw UnreadableScript(cannot("open", name, errno));
-    FlightScript script;
+    // Never waits on a FIFO or reads a device without end.
+    const BoundedRead read = read_regular_file(name, MAX_GHOST_BYTES);
+    if (read.status == ReadStatus::failed || read.status == ReadStatus::missing)
+        throw UnreadableScript(cannot("open", name, read.error));
+    if (read.status != ReadStatus::ok)
+        throw UnreadableScript(std::string("flightsim: cannot read the flight script \"") + printable(name) +
+                               "\": " + read_problem(read, MAX_GHOST_BYTES));
+    std::istringstream file(read.text);
     try {
-        script = parse_script(file);
+        return parse_script(file);
     } catch (const ScriptError& error) {
         throw UnreadableScript(printable(name) + ":" + std::to_string(error.line) + ": " + error.what());
     }
-    if (file.bad()) throw UnreadableScript(cannot("read", name, errno));
-    return script;
 }
 
 void play_script(Game& game, ScriptSource& script) {

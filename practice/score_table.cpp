@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,17 +12,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "core/challenges.h"
 #include "practice/landing_report.h"
+#include "files/atomic_write.h"
+#include "files/bounded_read.h"
 #include "script/printable.h"
 
 namespace {
 
 constexpr const char* HEADER = "# flightsim best landings 1";
+// Names tried for setting a bad file aside before it is left where it is.
+constexpr int ASIDE_TRIES = 100;
 
 [[noreturn]] void fail(const std::string& what, int error) {
     throw std::runtime_error(what + ": " + std::strerror(error));
@@ -40,23 +44,62 @@ void make_folder(const std::string& path) {
     }
 }
 
-// The folder's lock, held while the table is read and written again.
+// How long a game waits for another to let the folder's lock go: a writer
+// holds it for milliseconds, so only a hung game or a stranger holds it longer.
+constexpr int LOCK_WAIT_MS = 5000;
+constexpr int LOCK_POLL_MS = 10;
+
+enum class LockKind { shared, exclusive };
+
+// The folder's lock: shared while the table is only read, exclusive while it
+// is read and written again (or a bad file set aside). `.lock` is opened
+// without following a link and must be a regular file. A folder the player
+// cannot write is still read, unlocked when its `.lock` cannot be made:
+// nothing can change the table there without the same right.
 struct FolderLock {
-    explicit FolderLock(const std::string& folder) {
-        make_folder(folder);
+    FolderLock(const std::string& folder, LockKind kind) {
         const std::string path = folder + "/.lock";
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0) fail("cannot lock the scores folder " + in_quotes(folder), errno);
-        while (::flock(fd, LOCK_EX) != 0)
-            if (errno != EINTR) {
-                const int error = errno;
-                ::close(fd);
-                fail("cannot lock the scores folder " + in_quotes(folder), error);
+        const std::string what = "cannot lock the scores folder " + in_quotes(folder);
+        if (kind == LockKind::exclusive) make_folder(folder);
+        const int nofollow = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | nofollow, 0644);
+        if (fd < 0 && kind == LockKind::shared && (errno == EACCES || errno == EROFS || errno == EPERM))
+            fd = ::open(path.c_str(), O_RDONLY | nofollow);
+        if (fd < 0) {
+            const int error = errno;
+            // Nothing to read in a missing folder, nor a lock to take in one that cannot be written.
+            if (kind == LockKind::shared && (error == ENOENT || error == EACCES || error == EROFS || error == EPERM))
+                return;
+            fail(what, error);
+        }
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+            ::close(fd);
+            throw std::runtime_error(what + ": its .lock is not a regular file");
+        }
+        const int operation = (kind == LockKind::shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+        for (int waited = 0; ::flock(fd, operation) != 0; waited += LOCK_POLL_MS) {
+            const int error = errno;
+            if (error == EWOULDBLOCK && waited < LOCK_WAIT_MS) {
+                // A quit signal cuts the wait short: the game is to end, not wait.
+                const timespec pause{0, LOCK_POLL_MS * 1000000L};
+                if (::nanosleep(&pause, nullptr) != 0 && errno == EINTR) {
+                    ::close(fd);
+                    throw std::runtime_error(what + ": another game holds it, and a signal came");
+                }
+                continue;
             }
+            if (error == EINTR) continue;
+            ::close(fd);
+            if (error == EWOULDBLOCK) throw std::runtime_error(what + ": another game holds it");
+            fail(what, error);
+        }
     }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
-    ~FolderLock() { ::close(fd); }  // closing lets the lock go
+    ~FolderLock() {
+        if (fd >= 0) ::close(fd);  // closing lets the lock go
+    }
     int fd = -1;
 };
 
@@ -69,13 +112,11 @@ bool plain_name(const std::string& name) {
     });
 }
 
-struct Parsed {
-    std::vector<ScoreEntry> entries;
-    std::string problem;  // empty when the file made sense
-};
+}  // namespace
 
-Parsed parse(std::istream& in) {
-    Parsed p;
+ParsedScores parse_scores(const std::string& text) {
+    std::istringstream in(text);
+    ParsedScores p;
     std::string line;
     long number = 0;
     const auto bad = [&](const std::string& why) {
@@ -105,10 +146,11 @@ Parsed parse(std::istream& in) {
         if (!plain_name(e.recording)) return bad("bad recording name");
         p.entries.push_back(std::move(e));
     }
-    if (in.bad()) return bad("cannot be read");
     if (number == 0) return bad("empty");
     return p;
 }
+
+namespace {
 
 // Best first within each challenge, the earlier of equal scores first.
 void order(std::vector<ScoreEntry>& entries) {
@@ -120,39 +162,55 @@ void order(std::vector<ScoreEntry>& entries) {
 }
 
 // A name beside the file that holds nothing yet: file.bad, file.2.bad ...
-std::string aside_name(const std::string& path) {
-    for (int n = 1;; ++n) {
+// Empty, with `error` set, when none can be found in a bounded number of tries.
+std::string aside_name(const std::string& path, int& error) {
+    for (int n = 1; n <= ASIDE_TRIES; ++n) {
         std::string name = n == 1 ? path + ".bad" : path + "." + std::to_string(n) + ".bad";
         struct stat status;
-        if (::lstat(name.c_str(), &status) != 0 && errno == ENOENT) return name;
+        if (::lstat(name.c_str(), &status) == 0) continue;
+        if (errno == ENOENT) return name;
+        error = errno;  // a name too long, a folder that cannot be searched: no other does better
+        return "";
     }
+    error = EEXIST;
+    return "";
 }
 
-// Under the lock: the table, or an empty one after setting a bad file aside.
-// False when a bad file could not be set aside: the table must not be
-// written over it.
-bool read_locked(const std::string& folder, std::vector<ScoreEntry>& entries, std::string& warning) {
+enum class TableRead { ok, bad };
+
+// The table in the folder: empty when there is none; `bad` with the problem
+// when the file cannot be used.
+TableRead read_table(const std::string& folder, std::vector<ScoreEntry>& entries, std::string& problem) {
     entries.clear();
-    const std::string path = folder + "/" + SCORES_FILE;
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    std::string problem;
-    if (!in) {
-        if (errno == ENOENT) return true;
-        problem = std::strerror(errno ? errno : EIO);
-    } else {
-        Parsed parsed = parse(in);
-        if (parsed.problem.empty()) {
-            entries = std::move(parsed.entries);
-            order(entries);
-            return true;
-        }
-        problem = parsed.problem;
+    const BoundedRead read = read_regular_file(folder + "/" + SCORES_FILE, MAX_SCORES_BYTES);
+    if (read.status == ReadStatus::missing) return TableRead::ok;
+    if (read.status != ReadStatus::ok) {
+        problem = read_problem(read, MAX_SCORES_BYTES);
+        return TableRead::bad;
     }
-    const std::string aside = aside_name(path);
-    if (::rename(path.c_str(), aside.c_str()) != 0) {
+    ParsedScores parsed = parse_scores(read.text);
+    if (!parsed.problem.empty()) {
+        problem = parsed.problem;
+        return TableRead::bad;
+    }
+    entries = std::move(parsed.entries);
+    order(entries);
+    return TableRead::ok;
+}
+
+// Under the exclusive lock: the table, or an empty one after setting a bad
+// file aside. False when a bad file could not be set aside: the table must
+// not be written over it.
+bool read_locked(const std::string& folder, std::vector<ScoreEntry>& entries, std::string& warning) {
+    std::string problem;
+    if (read_table(folder, entries, problem) == TableRead::ok) return true;
+    const std::string path = folder + "/" + SCORES_FILE;
+    int error = 0;
+    const std::string aside = aside_name(path, error);
+    if (aside.empty() || ::rename(path.c_str(), aside.c_str()) != 0) {
+        if (!aside.empty()) error = errno;
         warning = "flightsim: the scores file " + in_quotes(path) + " cannot be used (" + problem +
-                  ") nor set aside (" + std::strerror(errno) + "); landings are not kept";
+                  ") nor set aside (" + std::strerror(error) + "); landings are not kept";
         return false;
     }
     warning = "flightsim: the scores file " + in_quotes(path) + " cannot be used (" + problem + "); kept as " +
@@ -162,40 +220,22 @@ bool read_locked(const std::string& folder, std::vector<ScoreEntry>& entries, st
 
 void write_locked(const std::string& folder, const std::vector<ScoreEntry>& entries) {
     const std::string path = folder + "/" + SCORES_FILE;
-    const std::string temporary = path + "." + std::to_string(::getpid()) + ".tmp";
     std::string text = std::string(HEADER) + "\n";
     for (const ScoreEntry& e : entries)
         text += e.challenge + "\t" + std::to_string(e.score) + "\t" + e.date + "\t" + e.recording + "\n";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) fail("cannot write the scores file " + in_quotes(temporary), errno);
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            fail("cannot write the scores file " + in_quotes(temporary), error);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        fail("cannot write the scores file " + in_quotes(temporary), error);
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
+    if (const int error = write_file_atomically(path, text, 0644))
         fail("cannot write the scores file " + in_quotes(path), error);
-    }
-    // The rename itself reaches the disk with the folder.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+}
+
+// Removes a recording pushed off the table, or not kept. Only a regular file
+// in a real recordings/ folder: never through a link planted in its place.
+void remove_recording(const std::string& folder, const std::string& name) {
+    const int dir = ::open((folder + "/" + RECORDINGS_FOLDER).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) return;
+    struct stat status;
+    if (::fstatat(dir, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
+        ::unlinkat(dir, name.c_str(), 0);
+    ::close(dir);
 }
 
 }  // namespace
@@ -209,11 +249,26 @@ std::string scores_folder() {
 }
 
 std::vector<ScoreEntry> load_scores(const std::string& folder, std::string& warning) {
-    FolderLock lock(folder);
     std::vector<ScoreEntry> entries;
-    read_locked(folder, entries, warning);
+    std::string problem;
+    {
+        FolderLock lock(folder, LockKind::shared);
+        if (read_table(folder, entries, problem) == TableRead::ok) return entries;
+    }
+    // A bad file is set aside under the exclusive lock, once read again.
+    try {
+        FolderLock lock(folder, LockKind::exclusive);
+        read_locked(folder, entries, warning);
+    } catch (const std::runtime_error& error) {
+        const std::string path = folder + "/" + SCORES_FILE;
+        warning = "flightsim: the scores file " + in_quotes(path) + " cannot be used (" + problem +
+                  ") nor set aside (" + error.what() + "); landings are not kept";
+        entries.clear();
+    }
     return entries;
 }
+
+bool scores_writable(const std::string& folder) { return ::access(folder.c_str(), W_OK) == 0; }
 
 int placement(const std::vector<ScoreEntry>& entries, const std::string& challenge, int score) {
     int place = 1;
@@ -222,17 +277,18 @@ int placement(const std::vector<ScoreEntry>& entries, const std::string& challen
     return place <= static_cast<int>(KEPT_LANDINGS) ? place : 0;
 }
 
-int add_score(const std::string& folder, const ScoreEntry& entry, std::string& warning) {
-    FolderLock lock(folder);
+namespace {
+
+// Under the exclusive lock.
+int add_locked(const std::string& folder, const ScoreEntry& entry, std::string& warning) {
     std::vector<ScoreEntry> entries;
-    const std::string recordings = folder + "/" + RECORDINGS_FOLDER + "/";
     if (!read_locked(folder, entries, warning)) {
-        ::unlink((recordings + entry.recording).c_str());
+        remove_recording(folder, entry.recording);
         return 0;
     }
     const int place = placement(entries, entry.challenge, entry.score);
     if (place == 0) {
-        ::unlink((recordings + entry.recording).c_str());
+        remove_recording(folder, entry.recording);
         return 0;
     }
     entries.push_back(entry);
@@ -248,8 +304,21 @@ int add_score(const std::string& folder, const ScoreEntry& entry, std::string& w
             kept.push_back(std::move(e));
     }
     write_locked(folder, kept);
-    for (const std::string& name : dropped) ::unlink((recordings + name).c_str());
+    for (const std::string& name : dropped) remove_recording(folder, name);
     return place;
+}
+
+}  // namespace
+
+int add_score(const std::string& folder, const ScoreEntry& entry, std::string& warning) {
+    try {
+        FolderLock lock(folder, LockKind::exclusive);
+        return add_locked(folder, entry, warning);
+    } catch (const std::exception&) {
+        // Not kept: its recording goes, as a landing off the table does.
+        remove_recording(folder, entry.recording);
+        throw;
+    }
 }
 
 std::string scores_text(const std::vector<ScoreEntry>& entries, const std::optional<std::string>& challenge,

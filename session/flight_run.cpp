@@ -27,8 +27,10 @@ void record_start_of(FlightRecorder& recorder, const Flight& flight) {
 }
 
 // Where the landing would place among the kept ones, for the report.
-std::string placement_line(const std::vector<ScoreEntry>& entries, const Challenge& challenge, int score) {
+std::string placement_line(const std::string& folder, const std::vector<ScoreEntry>& entries,
+                           const Challenge& challenge, int score) {
     const int place = placement(entries, challenge.name, score);
+    if (place != 0 && !scores_writable(folder)) return "Not kept: scores folder read-only";
     if (place == 0) return "Not among the best " + std::to_string(KEPT_LANDINGS);
     const auto kept = std::count_if(entries.begin(), entries.end(),
                                     [&](const ScoreEntry& e) { return e.challenge == challenge.name; });
@@ -85,7 +87,7 @@ std::string keep_landing(FlightRun& run, const Flight& flight, int score) {
         std::string warning;
         const std::vector<ScoreEntry> entries = load_scores(kept.folder, warning);
         if (!warning.empty()) say(warning);
-        const std::string line = placement_line(entries, *run.challenge, score);
+        const std::string line = placement_line(kept.folder, entries, *run.challenge, score);
         finish_recording(kept.recorder, final_state(kept.recorder, *flight.plane, flight.objectives, flight.end));
         kept.entry.score = score;
         warning.clear();

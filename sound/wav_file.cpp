@@ -1,5 +1,7 @@
 #include "sound/wav_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -54,10 +56,8 @@ void write_header(std::FILE* file, std::uint32_t data_bytes) {
 }  // namespace
 
 WavWriter::~WavWriter() {
-    if (!file) return;
-    std::fclose(file);
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+    if (file) std::fclose(file);
+    discard_temporary(temporary);
 }
 
 std::int16_t pcm16(float sample) {
@@ -71,11 +71,18 @@ void open_wav(WavWriter& wav, const std::string& path) {
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (fs::exists(status) && !fs::is_regular_file(status)) fail(wav, "it is not a regular file");
-    const fs::path target(path);
-    wav.temporary = (target.parent_path() / ("." + target.filename().string() + ".part")).string();
+    if (const int failed = create_temporary(wav.temporary, path, 0666)) fail(wav, reason(failed));
+    // The stream writes through its own descriptor; the temporary file keeps
+    // the first, to flush, rename or remove it.
+    const int own = ::dup(wav.temporary.fd);
     errno = 0;
-    wav.file = std::fopen(wav.temporary.c_str(), "wb");
-    if (!wav.file) fail(wav, reason(errno));
+    wav.file = own >= 0 ? ::fdopen(own, "wb") : nullptr;
+    if (!wav.file) {
+        const int failed = errno;
+        if (own >= 0) ::close(own);
+        discard_temporary(wav.temporary);
+        fail(wav, reason(failed));
+    }
     try {
         write_header(wav.file, 0);
     } catch (const std::runtime_error& e) {
@@ -104,16 +111,11 @@ void finish_wav(WavWriter& wav) {
         fail(wav, e.what());
     }
     const int closed = std::fclose(wav.file);
+    const int close_error = errno;
     wav.file = nullptr;
-    std::error_code error;
     if (closed != 0) {
-        std::filesystem::remove(wav.temporary, error);
-        fail(wav, reason(errno));
+        discard_temporary(wav.temporary);
+        fail(wav, reason(close_error));
     }
-    std::filesystem::rename(wav.temporary, wav.path, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(wav.temporary, ignored);
-        fail(wav, error.message());
-    }
+    if (const int failed = commit_temporary(wav.temporary)) fail(wav, reason(failed));
 }

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "files/atomic_write.h"
+
 // A sound track written as a WAV file: PCM, 16-bit signed little-endian,
 // 2 channels (left, right), SAMPLE_RATE samples a second. It is written
-// under a temporary name in the same folder and takes its name when whole.
+// under a unique temporary name in the same folder and takes its name when
+// whole, so two programs writing the same file each leave a whole one.
 struct WavWriter {
     WavWriter() = default;
     WavWriter(const WavWriter&) = delete;
@@ -15,9 +18,9 @@ struct WavWriter {
     ~WavWriter();  // an unfinished file is removed
 
     std::string path;
-    std::string temporary;
-    std::FILE* file = nullptr;
-    std::uint64_t frames = 0;  // stereo samples written
+    TemporaryFile temporary;
+    std::FILE* file = nullptr;  // on a copy of the temporary file's descriptor
+    std::uint64_t frames = 0;   // stereo samples written
     std::vector<std::int16_t> buffer;
 };
 

@@ -6,7 +6,9 @@ The order, lowest first (HACKING.md's map draws it):
     flight -> world -> script -> settings -> core -> aids -> practice -> session
       -> render -> hud -> frame -> app -> tools, bench
 
-and sound, which stands on nothing and is used from aids on. A folder
+and sound, which stands on nothing and is used from aids on; files,
+under everything, stands on nothing and any folder may use it (reading and
+writing the files the game keeps). A folder
 may include its own headers and those of any folder before it in the
 order, never one after it: render draws the scene and knows nothing of the
 heads-up display, hud draws with render's canvas and knows nothing of the
@@ -37,6 +39,10 @@ SDL_INCLUDE = re.compile(r'^\s*#\s*include\s+[<"](SDL|SDL2/|GL/|X11/|fontconfig/
 def allowed(folder, included):
     if included == folder:
         return True
+    if folder == "files":
+        return False
+    if included == "files":
+        return True
     if included == "sound":
         return folder in SOUND_USERS or folder == "bench"
     if folder == "sound":
@@ -48,7 +54,7 @@ def allowed(folder, included):
 
 def faults(root):
     found = []
-    for folder in list(FOLDER_LEVEL) + ["sound"]:
+    for folder in list(FOLDER_LEVEL) + ["sound", "files"]:
         for path in sorted((root / folder).rglob("*")):
             if path.suffix not in (".h", ".cpp"):
                 continue
@@ -95,6 +101,8 @@ def self_check():
         ("tools", "app", True), ("bench", "app", True), ("app", "tools", False), ("app", "bench", False),
         ("aids", "sound", True), ("core", "sound", False), ("sound", "flight", False), ("sound", "sound", True),
         ("script", "tests", False),
+        ("sound", "files", True), ("flight", "files", True), ("tools", "files", True),
+        ("files", "flight", False), ("files", "sound", False), ("files", "files", True),
     ]
     wrong = [c for c in cases if allowed(c[0], c[1]) != c[2]]
     assert not wrong, f"the order's rule is wrong for {wrong}"

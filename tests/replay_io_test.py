@@ -165,6 +165,22 @@ class Output(Temporary):
                          "a temporary picture was left behind")
 
 
+    def test_pictures_are_never_written_through_a_planted_link(self):
+        folder = os.path.join(self.dir, "pictures")
+        os.makedirs(folder)
+        victim = os.path.join(self.dir, "victim")
+        with open(victim, "w") as out:
+            out.write("mine\n")
+        # Where the tool once probed the folder and put its temporary pictures.
+        for name in (".flightsim-replay-probe", ".frame-000001.png.part"):
+            os.symlink(victim, os.path.join(folder, name))
+        status, _, err, _ = run(["--png", folder, self.script(b"2 -\n")])
+        self.assertEqual(status, 0, err)
+        self.assertEqual(open(victim).read(), "mine\n")
+        self.assertEqual(sorted(n for n in os.listdir(folder) if not os.path.islink(os.path.join(folder, n))),
+                         ["frame-000001.png", "frame-000002.png"])
+
+
 class CommandLine(Temporary):
     def test_help_and_version_need_no_display_and_exit_0(self):
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY")}

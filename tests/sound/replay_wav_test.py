@@ -91,5 +91,39 @@ with tempfile.TemporaryDirectory() as work:
     result = run("--wav", mission)
     check(result.returncode == 2, "--wav with no script is a usage error")
 
+    # Two replays writing the same WAV file and the same pictures at once:
+    # each run succeeds and leaves whole files, each one run's own.
+    flights = []
+    for name in ("tail-strike.flight", "hard-landing.flight"):
+        # Seeded, so each run of a flight draws the same clouds.
+        flights.append(os.path.join(work, "seeded-" + name))
+        with open(flights[-1], "w") as out:
+            out.write("seed 7\n" + open(os.path.join(EXAMPLES, name)).read())
+    alone = []
+    for n, flight in enumerate(flights):
+        pictures = os.path.join(work, f"alone-{n}")
+        run("--wav", os.path.join(work, f"alone-{n}.wav"), "--png", pictures, "--every", "50", "--size", "160x120",
+            flight)
+        alone.append((open(os.path.join(work, f"alone-{n}.wav"), "rb").read(),
+                      {p: open(os.path.join(pictures, p), "rb").read() for p in os.listdir(pictures)}))
+    check(alone[0][0] != alone[1][0] and len(alone[0][1]) > 1, "the two flights sound and look different")
+    shared_wav, shared_png = os.path.join(work, "shared.wav"), os.path.join(work, "shared")
+    for attempt in range(3):
+        both = [subprocess.Popen([REPLAY, "--wav", shared_wav, "--png", shared_png, "--every", "50",
+                                  "--size", "160x120", flight], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                for flight in flights]
+        errors = [p.communicate(timeout=120)[1].decode() for p in both]
+        check(all(p.returncode == 0 for p in both), f"two replays at once both succeed ({errors})")
+        check(open(shared_wav, "rb").read() in (alone[0][0], alone[1][0]),
+              f"the shared WAV file is one run's whole ({attempt + 1} of 3)")
+        pictures = os.listdir(shared_png)
+        whole = all(open(os.path.join(shared_png, p), "rb").read() in (alone[0][1].get(p), alone[1][1].get(p))
+                    for p in pictures)
+        check(whole and set(pictures) == set(alone[0][1]) | set(alone[1][1]),
+              f"each shared picture is one run's whole, none left half written ({attempt + 1} of 3)")
+        check(not any(name.startswith(".") for name in os.listdir(work) + pictures), "no temporary file is left")
+    for flight in flights:
+        os.remove(flight)
+
 print(f"{len(failures)} failed")
 sys.exit(1 if failures else 0)

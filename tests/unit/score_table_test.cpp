@@ -3,11 +3,15 @@
 #include "practice/score_table.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -68,7 +72,10 @@ TEST_F(ScoresFolder, KeepsTheBestTenOfEachChallengeWithTheirRecordings) {
     EXPECT_EQ(text.find("glide"), std::string::npos);
     EXPECT_NE(scores_text({}, std::nullopt, folder).find("circuit:\n  no landing kept yet"), std::string::npos);
     // No temporary file is left behind.
-    for (const auto& item : fs::directory_iterator(folder)) EXPECT_NE(item.path().extension(), ".tmp") << item.path();
+    for (const auto& item : fs::directory_iterator(folder)) {
+        EXPECT_NE(item.path().extension(), ".tmp") << item.path();
+        EXPECT_NE(item.path().extension(), ".part") << item.path();
+    }
 }
 
 TEST_F(ScoresFolder, ABadFileIsKeptAsideAndAFreshTableBegins) {
@@ -123,6 +130,162 @@ TEST_F(ScoresFolder, TwoGamesFinishingAtOnceLoseNoEntry) {
     std::string warning;
     EXPECT_EQ(load_scores(folder, warning).size(), 2u * PER_GAME);
     EXPECT_TRUE(warning.empty()) << warning;
+}
+
+// Runs `work` in a child that a hang would leave to SIGALRM, as the user
+// `nobody` when `unprivileged` (root reads and writes any folder); the child's
+// status is whether `work` gave the expected result.
+template <typename Work>
+void ends_within(int seconds, Work work, bool unprivileged = false) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(static_cast<unsigned>(seconds));
+        if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        bool right = false;
+        try {
+            right = work();
+        } catch (...) {  // the child never goes back to the test runner
+        }
+        ::_exit(right ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "still at the table after " << seconds << " s (signal " << WTERMSIG(status)
+                                      << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the table gave another result";
+}
+
+TEST_F(ScoresFolder, WhatIsNotARegularFileOrTooLargeIsSetAsideWithoutWaiting) {
+    const std::string path = folder + "/" + SCORES_FILE;
+    const auto fifo = [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); };
+    const auto zero = [&] { fs::create_symlink("/dev/zero", path); };
+    const auto huge = [&] {  // 100 MB, sparse
+        { std::ofstream create(path); }
+        ASSERT_EQ(::truncate(path.c_str(), 100 << 20), 0);
+    };
+    const auto just_over = [&] { std::ofstream(path) << std::string(MAX_SCORES_BYTES + 1, '\n'); };
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {fifo, "it is not a regular file"},
+        {zero, "it is not a regular file"},
+        {huge, "larger than " + std::to_string(MAX_SCORES_BYTES) + " bytes"},
+        {just_over, "larger than " + std::to_string(MAX_SCORES_BYTES) + " bytes"},
+    };
+    for (const auto& [plant, problem] : cases) {
+        SCOPED_TRACE(problem);
+        fs::remove_all(folder);
+        fs::create_directories(folder + "/" + RECORDINGS_FOLDER);
+        plant();
+        ends_within(10, [&folder = folder, &problem = problem] {
+            std::string warning;
+            return load_scores(folder, warning).empty() &&
+                   warning.find("(" + problem + "); kept as") != std::string::npos;
+        });
+        EXPECT_TRUE(fs::is_symlink(path + ".bad") || fs::exists(path + ".bad")) << "set aside as it was";
+        // The table goes on fresh, with the game's landing in it.
+        std::string warning;
+        EXPECT_EQ(add_score(folder, landing("glide", 70, 1), warning), 1);
+        EXPECT_TRUE(warning.empty()) << warning;
+        EXPECT_EQ(load_scores(folder, warning).size(), 1u);
+    }
+    EXPECT_TRUE(fs::exists("/dev/zero")) << "a link's target is never touched";
+}
+
+TEST_F(ScoresFolder, NothingIsWrittenThroughALinkPlantedInTheFolder) {
+    const std::string victim_dir = folder + "-victim";
+    fs::create_directories(victim_dir);
+    const std::string victim = victim_dir + "/file";
+    std::ofstream(victim) << "mine\n";
+    std::string warning;
+    EXPECT_EQ(add_score(folder, landing("glide", 50, 0), warning), 1);
+    // A link where an older game put its temporary file: the table goes beside it, not through it.
+    fs::create_symlink(victim, folder + "/" + SCORES_FILE + "." + std::to_string(::getpid()) + ".tmp");
+    EXPECT_EQ(add_score(folder, landing("glide", 60, 1), warning), 1);
+    EXPECT_EQ(load_scores(folder, warning).size(), 2u);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine\n");
+    // A link at the lock: refused, its target not made, the landing not kept and its recording gone.
+    fs::remove(folder + "/.lock");
+    fs::create_symlink(victim_dir + "/made", folder + "/.lock");
+    const ScoreEntry refused = landing("glide", 90, 2);
+    try {
+        add_score(folder, refused, warning);
+        ADD_FAILURE() << "a linked lock was followed";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("cannot lock the scores folder"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(fs::exists(victim_dir + "/made"));
+    EXPECT_FALSE(fs::exists(recording(refused)));
+    fs::remove_all(victim_dir);
+}
+
+TEST_F(ScoresFolder, ARecordingPushedOffIsNotDeletedThroughALinkedFolder) {
+    // recordings/ is a link to a folder elsewhere: kept landings are written
+    // there, but one pushed off is left in place rather than deleted through it.
+    const std::string elsewhere = folder + "-elsewhere";
+    fs::create_directories(elsewhere);
+    fs::remove_all(folder + "/" + RECORDINGS_FOLDER);
+    fs::create_directory_symlink(elsewhere, folder + "/" + RECORDINGS_FOLDER);
+    std::string warning;
+    for (int n = 0; n < static_cast<int>(KEPT_LANDINGS); ++n) add_score(folder, landing("glide", 50, n), warning);
+    const ScoreEntry worse = landing("glide", 10, 20);
+    EXPECT_EQ(add_score(folder, worse, warning), 0);
+    EXPECT_EQ(add_score(folder, landing("glide", 90, 21), warning), 1);
+    EXPECT_TRUE(fs::exists(elsewhere + "/" + worse.recording));
+    EXPECT_TRUE(fs::exists(elsewhere + "/glide-9.flight"));
+    EXPECT_EQ(load_scores(folder, warning).size(), KEPT_LANDINGS);
+    fs::remove_all(elsewhere);
+}
+
+TEST_F(ScoresFolder, AFolderThatCannotBeWrittenIsStillRead) {
+    std::string warning;
+    const ScoreEntry kept = landing("glide", 50, 0);
+    EXPECT_EQ(add_score(folder, kept, warning), 1);
+    EXPECT_TRUE(scores_writable(folder));
+    fs::remove(folder + "/.lock");
+    const ScoreEntry refused = landing("glide", 90, 1);
+    ::chmod(folder.c_str(), 0555);
+    ::chmod((folder + "/" + RECORDINGS_FOLDER).c_str(), 0777);
+    ends_within(
+        10,
+        [&folder = folder] {
+            std::string said;
+            const std::vector<ScoreEntry> entries = load_scores(folder, said);
+            return entries.size() == 1 && entries[0].score == 50 && said.empty() && !scores_writable(folder);
+        },
+        true);
+    ends_within(
+        10,
+        [&folder = folder, &refused] {
+            std::string said;
+            try {
+                add_score(folder, refused, said);
+            } catch (const std::runtime_error& error) {
+                return std::string(error.what()).find("Permission denied") != std::string::npos;
+            }
+            return false;
+        },
+        true);
+    ::chmod(folder.c_str(), 0700);
+    EXPECT_FALSE(fs::exists(recording(refused))) << "a landing not kept leaves no recording";
+}
+
+TEST_F(ScoresFolder, ABadFileInAFolderAtTheLengthLimitIsLeftWhereItIs) {
+    // A folder whose path leaves room for scores.txt but not for scores.txt.bad.
+    std::string deep = folder;
+    const std::size_t length = PATH_MAX - 1 - std::string("/scores.txt.bad").size() + 2;
+    while (deep.size() + 1 < length) {
+        const std::size_t part = std::min<std::size_t>(200, length - deep.size() - 1);
+        deep += "/" + std::string(part, 'd');
+    }
+    ASSERT_TRUE(fs::create_directories(deep));
+    std::ofstream(deep + "/" + SCORES_FILE) << "not a table\n";
+    ends_within(10, [&deep] {
+        std::string warning;
+        return load_scores(deep, warning).empty() && warning.find("nor set aside") != std::string::npos &&
+               warning.find('\n') == std::string::npos;
+    });
+    EXPECT_TRUE(fs::exists(deep + "/" + SCORES_FILE)) << "left where it is";
 }
 
 TEST(Scores, FolderAndOrdinals) {

@@ -82,14 +82,15 @@ if start_game --record "$FLIGHT" --seed 11; then
     pause_here "in the climb"
     sleep 1
     kill -TERM "$GAME_PID"
-    wait_for_exit 5
+    # A loaded machine may take seconds to flush the recording and close the window.
+    wait_for_exit 30
     wall=$((($(date +%s%N) - started) / 1000000))
     release_keys
     row=$(closing_row "$FLIGHT")
     last=$("$REPLAY" "$FLIGHT" 2>/dev/null | tail -1)
     IFS=, read -r frame _ _ _ _ _ _ _ position altitude _ vertical_speed _ <<<"$row"
     if [ -z "$row" ]; then
-        fail "paused flight" "no closing state in the recording (status ${STATUS:-none}: $(cat "$WORK/game.err"))"
+        fail "paused flight" "no closing state in the recording (status ${STATUS:-none}: $(cat "$WORK/game.err"); its last lines: $(tail -n 3 "$FLIGHT" 2>&1 | tr '\n' '|'))"
     elif [ "$row" != "$last" ]; then
         fail "paused flight replays without the pauses to the same state" "game: $row
   replay: $last"

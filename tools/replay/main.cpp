@@ -2,12 +2,12 @@
 // CSV row per frame; optionally renders frames to PNG files.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -19,6 +19,7 @@
 #include "practice/ghost_track.h"
 #include "app/playback.h"
 #include "app/startup.h"
+#include "files/atomic_write.h"
 #include "script/flight_csv.h"
 #include "script/flight_script.h"
 #include "script/printable.h"
@@ -48,31 +49,34 @@ struct Output {
     [[noreturn]] static void fail() { throw std::runtime_error("cannot write to standard output: " + reason(errno)); }
 };
 
-// The picture goes to a temporary name in the same folder and takes its
-// own name only once it is whole.
+// The picture goes to a unique temporary name in the same folder and takes
+// its own name only once it is whole.
 void save_frame(const Game& game, const std::string& dir) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06ld.png", game.flight.frame);
-    const std::filesystem::path path = std::filesystem::path(dir) / name;
-    const std::filesystem::path temporary = std::filesystem::path(dir) / ("." + std::string(name) + ".part");
+    const std::string path = (std::filesystem::path(dir) / name).string();
+    const auto cannot = [&](const std::string& why) {
+        return std::runtime_error("cannot write the picture " + in_quotes(path) + ": " + why);
+    };
+    TemporaryFile temporary;
+    if (const int error = create_temporary(temporary, path, 0666)) throw cannot(reason(error));
     // The frame that ends the game is pictured as its end screen showed it.
     SDL_Surface* shown = game.canvas.end_screen ? game.canvas.end_screen : game.canvas.frame;
     SDL_Surface* opaque = SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_RGB24, 0);
-    const bool saved = opaque && IMG_SavePNG(opaque, temporary.c_str()) == 0;
+    // SDL writes through a stream of its own on a copy of the descriptor, and closes it.
+    const int own = ::dup(temporary.fd);
+    std::FILE* stream = own >= 0 ? ::fdopen(own, "wb") : nullptr;
+    if (!stream && own >= 0) ::close(own);
+    SDL_RWops* out = stream ? SDL_RWFromFP(stream, SDL_TRUE) : nullptr;
+    if (!out && stream) std::fclose(stream);
+    const bool saved = opaque && out && IMG_SavePNG_RW(opaque, out, 1) == 0;
     if (opaque) SDL_FreeSurface(opaque);
     if (!saved) {
-        const std::string why = SDL_GetError();
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw std::runtime_error("cannot write the picture " + in_quotes(path.string()) + ": " + why);
+        const std::string why = stream ? SDL_GetError() : reason(errno);
+        discard_temporary(temporary);
+        throw cannot(why);
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw std::runtime_error("cannot write the picture " + in_quotes(path.string()) + ": " + error.message());
-    }
+    if (const int error = commit_temporary(temporary)) throw cannot(reason(error));
 }
 
 // The folder for the pictures: made when missing, and it must take files.
@@ -81,11 +85,12 @@ std::string prepare_png_dir(const std::string& dir) {
     std::error_code error;
     fs::create_directories(dir, error);
     const fs::path absolute = fs::absolute(dir, error);
-    const fs::path probe = absolute / ".flightsim-replay-probe";
-    std::ofstream test(probe);
-    if (!fs::is_directory(absolute) || !test) throw UsageError("cannot write pictures into " + in_quotes(dir));
-    test.close();
-    fs::remove(probe, error);
+    // A probe of its own, as the pictures are: never a file through a link planted there.
+    TemporaryFile probe;
+    const bool writable = fs::is_directory(absolute) &&
+                          create_temporary(probe, (absolute / "flightsim-replay-probe").string(), 0600) == 0;
+    discard_temporary(probe);
+    if (!writable) throw UsageError("cannot write pictures into " + in_quotes(dir));
     return absolute.string();
 }
 

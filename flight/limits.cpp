@@ -21,6 +21,7 @@ std::optional<double> lift_off_speed(const Plane& plane, double pitch) {
     rolling.altitude = 0;
     rolling.vertical_speed = 0;
     rolling.slope = 0;
+    rolling.air_slope = 0;
     rolling.pitch = pitch;
     rolling.angle_of_attack = pitch;
     double low = 0;

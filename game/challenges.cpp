@@ -29,14 +29,14 @@ const std::array<Challenge, CHALLENGE_COUNT> CHALLENGES = {{
     {CHALLENGE_NAMES[0].data(),
      "15 km before airport 3's runway at 800 m: gear down, flaps 30, 118 m/s, on a 3 degree path", 3,
      AIRPORTS[2] - 15000, 800, APPROACH_SPEED, APPROACH_SINK, APPROACH_THRUST, APPROACH_PITCH, APPROACH_FLAPS, true,
-     FULL_TANK},
+     FULL_TANK, {}},
     {CHALLENGE_NAMES[1].data(), "3 km before airport 2's runway at 160 m: gear down, flaps 30, 118 m/s", 2,
      AIRPORTS[1] - 3000, 160, APPROACH_SPEED, APPROACH_SINK, APPROACH_THRUST, APPROACH_PITCH, APPROACH_FLAPS, true,
-     FULL_TANK},
+     FULL_TANK, {}},
     {CHALLENGE_NAMES[2].data(), "13 km before airport 3's runway at 2500 m, tank empty, clean: land without thrust", 3,
-     AIRPORTS[2] - 13000, 2500, 140, -21, 0, -2, 0, false, 0},
+     AIRPORTS[2] - 13000, 2500, 140, -21, 0, -2, 0, false, 0, {}},
     {CHALLENGE_NAMES[3].data(), "at rest on the first runway: take off, and land on airport 2's runway", 2, 0, 0, 0, 0,
-     0, 0, 0, true, FULL_TANK},
+     0, 0, 0, true, FULL_TANK, {}},
 }};
 
 const Challenge* find_challenge(std::string_view name) {
@@ -72,6 +72,7 @@ void set_challenge_state(Plane& plane, const Challenge& c) {
     const double speed = plane.collinear_speed();
     plane.slope =
         speed > 0 ? std::asin(std::clamp(plane.vertical_speed / speed, -1.0, 1.0)) * 180 / std::numbers::pi : 0;
+    plane.air_slope = plane.slope;
     plane.angle_of_attack = plane.pitch - plane.slope;
 }
 

@@ -155,6 +155,7 @@ FrameResult updateScreen(Game& game) {
     // The shadow is cast from where the aircraft was before this step; a
     // wreck casts none, also one wrecked in this step.
     ShadowCaster shadow = shadow_caster(plane);
+    if (game.weather) blow_on(*game.weather, plane, game.dt);
     plane.update_physics(game.dt);
     plane.y = aircraft_screen_y(game.view, plane.altitude);
     shadow.crashed = plane.crashed;

@@ -17,6 +17,7 @@
 #include "render/canvas.h"
 #include "render/layers_draw.h"
 #include "render/scenery.h"
+#include "weather/weather.h"
 #include "world/clouds.h"
 #include "world/layers.h"
 #include "world/objectives.h"
@@ -104,6 +105,7 @@ struct Game {
     CloudsToDraw clouds_to_draw;  // this frame's, kept for its room
     Objectives objectives;
     Random random;
+    std::optional<Weather> weather;  // none in still air
     Hud hud;              // the panels' and overlays' fonts and rendered lines
     bool assist = false;  // the flight-assist panel is shown (F2, --assist)
 

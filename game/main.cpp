@@ -186,12 +186,14 @@ int play(const GameOptions& options, ScriptSource* script, const std::optional<F
                 start_challenge(*game, *challenge);
                 game->challenge = challenge;
             }
+            start_weather(*game, script->settings.weather);
             play_script(*game, *script);
         } else {
             const auto record_settings = [&](FlightRecorder& to) {
                 record_start(to, game->random.seed, game->objectives.target_altitude, static_cast<int>(game->W),
                              static_cast<int>(game->H));
                 if (challenge) record_challenge(to, *challenge);
+                if (options.weather.settings) record_weather(to, *options.weather.settings);
             };
             // R on an end screen flies again; with --record each flight has its own file.
             game->can_retry = true;
@@ -199,7 +201,8 @@ int play(const GameOptions& options, ScriptSource* script, const std::optional<F
             for (;;) {
                 if (options.record) record_settings(*recorder);
                 std::unique_ptr<KeptLanding> kept;
-                if (challenge && !options.no_save) {
+                // A landing flown in another weather than its challenge's is not kept among its scores.
+                if (challenge && !options.no_save && !options.weather.settings) {
                     kept = std::make_unique<KeptLanding>();
                     try {
                         kept->folder = scores_folder();
@@ -224,6 +227,7 @@ int play(const GameOptions& options, ScriptSource* script, const std::optional<F
                         };
                     }
                 }
+                start_weather(*game, options.weather.settings);
                 fly(*game, limiter, options.record ? recorder.get() : nullptr, kept ? &kept->recorder : nullptr);
                 if (options.record)
                     finish_recording(*recorder, final_state(*recorder, *game->plane, game->objectives, game->end));

@@ -6,6 +6,7 @@
 
 #include "game/present_way.h"
 #include "script/command_line.h"
+#include "script/weather_option.h"
 
 // The game's command line. With no option the game starts as it always has.
 struct GameOptions {
@@ -23,6 +24,7 @@ struct GameOptions {
     PresentWay present = PresentWay::choose;  // how frames reach the window
     bool mute = false;                        // start with the sound off (M turns it on)
     int volume = 100;                         // the sound's level, 0 to 100
+    WeatherChoice weather;                    // --weather, --wind, --gusts
 };
 
 // Reads the arguments after the program name. Throws UsageError.

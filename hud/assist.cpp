@@ -29,7 +29,7 @@ AssistLine pitch_line(const Plane& p) {
 }
 
 AssistLine speed_line(const Plane& p) {
-    return {"Speed: " + format_fixed(p.collinear_speed(), 1) + " m/s, limit " + format_fixed(p.max_speed, 1),
+    return {"Speed: " + format_fixed(p.airspeed(), 1) + " m/s, limit " + format_fixed(p.max_speed, 1),
             speed_warning(p)};
 }
 
@@ -50,7 +50,7 @@ Warning sink_warning(const Plane& p) {
 }
 
 Warning speed_warning(const Plane& p) {
-    return against(p.collinear_speed(), NEAR_SPEED_SHARE * p.max_speed, p.max_speed);
+    return against(p.airspeed(), NEAR_SPEED_SHARE * p.max_speed, p.max_speed);
 }
 
 Warning stall_warning(const Plane& p) {

@@ -16,6 +16,7 @@
 #include "script/flight_csv.h"
 #include "script/flight_script.h"
 #include "script/printable.h"
+#include "script/weather_words.h"
 
 namespace {
 
@@ -260,6 +261,11 @@ void record_start(FlightRecorder& recorder, std::uint64_t seed, int target_altit
                  "; flightsim --play or flightsim-replay "
                  "flies it again.\nseed %llu\ntarget %d\nwindow %d %d\n",
                  static_cast<unsigned long long>(seed), target_altitude, width, height);
+    std::fflush(recorder.file);
+}
+
+void record_weather(FlightRecorder& recorder, const WeatherSettings& settings) {
+    std::fprintf(recorder.file, "weather %s\n", weather_words(settings).c_str());
     std::fflush(recorder.file);
 }
 

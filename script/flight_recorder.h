@@ -8,6 +8,7 @@
 
 #include "flight/controls.h"
 #include "script/window_event.h"
+#include "weather/weather.h"
 #include "world/objectives.h"
 
 struct Plane;
@@ -74,6 +75,10 @@ std::vector<std::string> start_recording(FlightRecorder& recorder, const std::st
 // What the flight starts with: the random seed, the target altitude and the
 // window size in whole pixels. Before the first frame.
 void record_start(FlightRecorder& recorder, std::uint64_t seed, int target_altitude, int width, int height);
+
+// The wind and gusts chosen for the flight, as a `weather` line (exactly,
+// so the flight replays). After record_start, before the first frame.
+void record_weather(FlightRecorder& recorder, const WeatherSettings& settings);
 
 // One flown frame: its frame time and the keys it was flown with. Frames
 // after one whose frame time a script cannot hold are not recorded.

@@ -3,7 +3,7 @@
 
 The order, lowest first (README's layout table draws it):
 
-    flight -> world -> script -> render -> hud -> game -> tools, bench
+    flight -> weather -> world -> script -> render -> hud -> game -> tools, bench
 
 and sound, which stands on nothing and is used by game and above. A folder
 may include its own headers and those of any folder before it in the
@@ -22,7 +22,7 @@ import pathlib
 import re
 import sys
 
-ORDER = ["flight", "world", "script", "render", "hud", "game", "tools"]
+ORDER = ["flight", "weather", "world", "script", "render", "hud", "game", "tools"]
 # Besides the chain: sound stands alone; the benchmark is a tool.
 SOUND_USERS = {"game", "tools"}
 FOLDER_LEVEL = {name: ORDER.index(name) for name in ORDER}

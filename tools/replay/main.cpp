@@ -19,6 +19,7 @@
 #include "game/ghost_track.h"
 #include "game/playback.h"
 #include "game/startup.h"
+#include "game/weather_start.h"
 #include "script/flight_csv.h"
 #include "script/flight_script.h"
 #include "script/printable.h"
@@ -118,6 +119,7 @@ int replay(const ReplayOptions& options) {
         game->challenge = find_challenge(*settings.start);
         start_challenge(*game, *game->challenge);
     }
+    start_weather(*game, options.weather.settings ? options.weather.settings : settings.weather);
     if (options.ghost) {
         try {
             game->ghost = ghost_track(read_flight_script(*options.ghost));
@@ -137,6 +139,7 @@ int replay(const ReplayOptions& options) {
     LandingTrack landing;
     if (!options.summary) {
         out.line = CSV_HEADER;
+        if (game->weather) out.line += CSV_WEATHER_HEADER;
         out.line += '\n';
         out.write(out.line);
     }
@@ -158,6 +161,7 @@ int replay(const ReplayOptions& options) {
             } else {
                 out.line.clear();
                 append_csv_row(out.line, game->frame, game->dt, *game->plane, game->objectives.met, game->end);
+                if (game->weather) append_csv_weather(out.line, *game->plane);
                 out.line += '\n';
                 out.write(out.line);
             }

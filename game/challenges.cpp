@@ -19,6 +19,18 @@ constexpr double APPROACH_PITCH = 3.08;
 constexpr double APPROACH_FLAPS = 30;
 constexpr double FULL_TANK = 11608;
 
+// The weather challenges' skies. The gusty approach's wind is the handbook's
+// moderate turbulence (0.1 of a 30 knot wind at 20 ft) in a 12 m/s headwind;
+// the tailwind blows steadily from behind at 8 m/s. Their starts hold the
+// approach's 118 m/s through the air: the ground speed is that less the wind
+// at the start's height (log law, see weather/wind_profile.h).
+constexpr WeatherSettings GUSTY_SKY{12, 1.54, std::nullopt};
+constexpr WeatherSettings TAILWIND_SKY{-8, 0, std::nullopt};
+// A microburst 4 km before airport 3's runway, across the final approach: a
+// 1.5 km downdraft radius, its outflow up to 20 m/s, no steady wind.
+constexpr Microburst FINAL_BURST{AIRPORTS[2] - 4000, 1500, 20, 600, 30};
+constexpr WeatherSettings SHEAR_SKY{0, 0, FINAL_BURST};
+
 }  // namespace
 
 // Airport 2's runway starts only 8 km from the start, so the long approach is
@@ -37,6 +49,18 @@ const std::array<Challenge, CHALLENGE_COUNT> CHALLENGES = {{
      AIRPORTS[2] - 13000, 2500, 140, -21, 0, -2, 0, false, 0, {}},
     {CHALLENGE_NAMES[3].data(), "at rest on the first runway: take off, and land on airport 2's runway", 2, 0, 0, 0, 0,
      0, 0, 0, true, FULL_TANK, {}},
+    {CHALLENGE_NAMES[4].data(),
+     "5 km before airport 2's runway at 270 m in a 12 m/s headwind with moderate gusts: flaps 30, 118 m/s airspeed",
+     2, AIRPORTS[1] - 5000, 270, 99, -5.2, APPROACH_THRUST, APPROACH_PITCH, APPROACH_FLAPS, true, FULL_TANK,
+     GUSTY_SKY},
+    {CHALLENGE_NAMES[5].data(),
+     "3 km before airport 2's runway at 160 m, an 8 m/s tailwind: the runway is shorter than it looks", 2,
+     AIRPORTS[1] - 3000, 160, 130, -6.8, APPROACH_THRUST, APPROACH_PITCH, APPROACH_FLAPS, true, FULL_TANK,
+     TAILWIND_SKY},
+    {CHALLENGE_NAMES[6].data(),
+     "8 km before airport 3's runway at 420 m, a microburst across the final: fly through it or go around", 3,
+     AIRPORTS[2] - 8000, 420, APPROACH_SPEED, APPROACH_SINK, APPROACH_THRUST, APPROACH_PITCH, APPROACH_FLAPS, true,
+     FULL_TANK, SHEAR_SKY},
 }};
 
 const Challenge* find_challenge(std::string_view name) {
@@ -49,7 +73,7 @@ std::string challenge_list() {
     std::string out;
     for (const Challenge& c : CHALLENGES) {
         std::string name = c.name;
-        name.resize(std::max<std::size_t>(name.size(), 12), ' ');
+        name.resize(std::max<std::size_t>(name.size() + 1, 12), ' ');
         out += name + c.description + "\n";
     }
     return out;

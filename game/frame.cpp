@@ -105,6 +105,7 @@ void prepare_landing_report(Game& game, GameEnd end) {
     const LandingReport report = landing_report(game.landing, *game.plane, end);
     std::vector<std::string> lines = landing_report_lines(report);
     lines.insert(lines.begin(), std::string("Landing report: ") + game.challenge->name);
+    if (const auto shear = shear_line(game.shear)) lines.insert(lines.begin() + 1, *shear);
     if (report.score > 0 && game.placement) {
         const std::string place = game.placement(report.score);
         if (!place.empty()) lines.push_back(place);
@@ -160,6 +161,8 @@ FrameResult updateScreen(Game& game) {
     plane.y = aircraft_screen_y(game.view, plane.altitude);
     shadow.crashed = plane.crashed;
     if (game.challenge) observe_landing(game.landing, plane);
+    if (game.weather && game.weather->settings.microburst)
+        observe_shear(game.shear, *game.weather->settings.microburst, plane);
     if (game.sound) send_frame(*game.sound, hear_frame(game.sound_cues, plane, game.dt));
 
     // The indicators' background goes down with the scene, unless an end

@@ -17,6 +17,7 @@
 #include "render/canvas.h"
 #include "render/layers_draw.h"
 #include "render/scenery.h"
+#include "weather/shear_passage.h"
 #include "weather/weather.h"
 #include "world/clouds.h"
 #include "world/layers.h"
@@ -120,6 +121,7 @@ struct Game {
     // end screen shows, with where a score would place among the kept ones.
     const Challenge* challenge = nullptr;
     LandingTrack landing;
+    ShearPassage shear;  // the challenge's microburst, when it has one
     std::vector<std::string> report_lines;
     int report_score = 0;
     std::function<std::string(int score)> placement;

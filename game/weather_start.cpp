@@ -11,6 +11,7 @@ void start_weather(Game& game, const std::optional<WeatherSettings>& chosen) {
         settings.gusts = chosen->gusts;
     }
     game.weather.reset();
+    game.shear = ShearPassage{};
     game.plane->wind_horizontal = 0;
     game.plane->wind_vertical = 0;
     if (weather_on(settings)) game.weather.emplace(settings, game.random.seed);

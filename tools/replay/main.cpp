@@ -172,7 +172,10 @@ int replay(const ReplayOptions& options) {
     if (options.png_dir && running && game->frame > 0 && game->frame % options.every != 0) save_frame(*game, png_dir);
     if (options.summary) {
         out.write(summary_text(summary, *game->plane, game->objectives));
-        if (summary.frames > 0) out.write(landing_report_text(landing, *game->plane, game->end, settings.start));
+        if (summary.frames > 0) {
+            out.write(landing_report_text(landing, *game->plane, game->end, settings.start));
+            if (const auto shear = shear_line(game->shear)) out.write("  " + *shear + "\n");
+        }
     }
     out.finish();
     if (track) finish_track(*track, game->end != GameEnd::none);

@@ -27,7 +27,8 @@ constexpr double FULL_TANK = 11608;
 constexpr WeatherSettings GUSTY_SKY{12, 1.54, std::nullopt};
 constexpr WeatherSettings TAILWIND_SKY{-8, 0, std::nullopt};
 // A microburst 4 km before airport 3's runway, across the final approach: a
-// 1.5 km downdraft radius, its outflow up to 20 m/s, no steady wind.
+// 1.5 km downdraft radius, its outflow up to 20 m/s, no steady wind. Its
+// outflow already blows 7 m/s from ahead at the start, 4 km before its core.
 constexpr Microburst FINAL_BURST{AIRPORTS[2] - 4000, 1500, 20, 600, 30};
 constexpr WeatherSettings SHEAR_SKY{0, 0, FINAL_BURST};
 
@@ -50,8 +51,8 @@ const std::array<Challenge, CHALLENGE_COUNT> CHALLENGES = {{
     {CHALLENGE_NAMES[3].data(), "at rest on the first runway: take off, and land on airport 2's runway", 2, 0, 0, 0, 0,
      0, 0, 0, true, FULL_TANK, {}},
     {CHALLENGE_NAMES[4].data(),
-     "5 km before airport 2's runway at 270 m in a 12 m/s headwind with moderate gusts: flaps 30, 118 m/s airspeed",
-     2, AIRPORTS[1] - 5000, 270, 99, -5.2, APPROACH_THRUST, APPROACH_PITCH, APPROACH_FLAPS, true, FULL_TANK,
+     "4 km before airport 2's runway at 220 m in a 12 m/s headwind with moderate gusts: flaps 30, 118 m/s airspeed",
+     2, AIRPORTS[1] - 4000, 220, 100, -5.2, APPROACH_THRUST, APPROACH_PITCH, APPROACH_FLAPS, true, FULL_TANK,
      GUSTY_SKY},
     {CHALLENGE_NAMES[5].data(),
      "3 km before airport 2's runway at 160 m, an 8 m/s tailwind: the runway is shorter than it looks", 2,
@@ -59,8 +60,8 @@ const std::array<Challenge, CHALLENGE_COUNT> CHALLENGES = {{
      TAILWIND_SKY},
     {CHALLENGE_NAMES[6].data(),
      "8 km before airport 3's runway at 420 m, a microburst across the final: fly through it or go around", 3,
-     AIRPORTS[2] - 8000, 420, APPROACH_SPEED, APPROACH_SINK, APPROACH_THRUST, APPROACH_PITCH, APPROACH_FLAPS, true,
-     FULL_TANK, SHEAR_SKY},
+     AIRPORTS[2] - 8000, 420, 111, APPROACH_SINK, APPROACH_THRUST, APPROACH_PITCH, APPROACH_FLAPS, true, FULL_TANK,
+     SHEAR_SKY},
 }};
 
 const Challenge* find_challenge(std::string_view name) {

@@ -158,7 +158,7 @@ CHECKS = {
     "challenge-short-final.flight": challenge_check(2, 5000, 160),
     "challenge-glide.flight": challenge_check(3, 27000, 2500),
     "challenge-circuit.flight": challenge_check(2, 0, 0),
-    "challenge-gusty-approach.flight": challenge_check(2, 3000, 270),
+    "challenge-gusty-approach.flight": challenge_check(2, 4000, 220),
     "challenge-tailwind.flight": challenge_check(2, 5000, 160),
     "challenge-windshear.flight": challenge_check(3, 32000, 420),
     "first-flight.flight": check_first_flight,

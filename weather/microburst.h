@@ -15,6 +15,7 @@ struct Microburst {
     double outflow = 20;      // m/s: the strongest outflow, which sets lambda
     double z_star = 600;      // m
     double epsilon = 30;      // m
+    bool operator==(const Microburst&) const = default;
 };
 
 // Where the outflow is strongest: r = RADIAL_PEAK R, and the height where

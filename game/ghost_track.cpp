@@ -1,9 +1,12 @@
 #include "game/ghost_track.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "flight/plane.h"
 #include "game/challenges.h"
+#include "script/weather_words.h"
+#include "weather/weather.h"
 #include "world/objectives.h"
 #include "world/random.h"
 
@@ -16,6 +19,15 @@ std::vector<GhostPoint> ghost_track(const FlightScript& script) {
         set_challenge_state(plane, challenge);
         objectives = challenge_objectives(challenge, objectives.target_altitude);
     }
+    // The recorded flight's weather, as the game set it up: the challenge's,
+    // its wind and gusts replaced by the script's.
+    WeatherSettings sky = script.start ? find_challenge(*script.start)->weather : WeatherSettings{};
+    if (script.weather) {
+        sky.wind = script.weather->wind;
+        sky.gusts = script.weather->gusts;
+    }
+    std::optional<Weather> weather;
+    if (weather_on(sky)) weather.emplace(sky, script.seed.value_or(0));
     long frame = 0;
     long last_frame = 0;
     std::int64_t time_ms = 0;
@@ -23,6 +35,7 @@ std::vector<GhostPoint> ghost_track(const FlightScript& script) {
         for (std::int64_t n = 0; n < run.frames; ++n) {
             ++frame;
             apply_controls(plane, run.keys, frame, last_frame);
+            if (weather) blow_on(*weather, plane, run.dt_ms / 1000.0);
             plane.update_physics(run.dt_ms / 1000.0);
             time_ms += run.dt_ms;
             track.push_back({time_ms, plane.position, plane.altitude, plane.pitch, plane.gear_down});

@@ -24,6 +24,7 @@
 #include "game/retry_path.h"
 #include "game/score_table.h"
 #include "game/startup.h"
+#include "game/weather_start.h"
 #include "script/flight_recorder.h"
 #include "script/printable.h"
 
@@ -228,6 +229,8 @@ int play(const GameOptions& options, ScriptSource* script, const std::optional<F
                     }
                 }
                 start_weather(*game, options.weather.settings);
+                if (options.record) recorder->weather_columns = game->weather.has_value();
+                if (kept) kept->recorder.weather_columns = game->weather.has_value();
                 fly(*game, limiter, options.record ? recorder.get() : nullptr, kept ? &kept->recorder : nullptr);
                 if (options.record)
                     finish_recording(*recorder, final_state(*recorder, *game->plane, game->objectives, game->end));

@@ -326,6 +326,7 @@ std::string final_state(const FlightRecorder& recorder, const Plane& plane, cons
                ": the next frame took longer than a flight script can say";
     std::string row = "final state: ";
     append_csv_row(row, recorder.frames, recorder.run_dt_ms / 1000.0, plane, objectives.met, end);
+    if (recorder.weather_columns) append_csv_weather(row, plane);
     return row;
 }
 

@@ -42,6 +42,8 @@ struct FlightRecorder {
     // A frame time the script format cannot hold (a stall of over 10 s, a
     // stopped process) ends the recording there, so what came before replays.
     bool cut_short = false;
+    // The flight has weather: its final state has the replay's weather columns too.
+    bool weather_columns = false;
 
     // The run of identical frames not written yet.
     long run_frames = 0;

@@ -9,8 +9,12 @@ double crash_sink_rate(const Plane& plane) { return std::sqrt(2 * plane.critical
 namespace {
 
 // On the ground the flight path is level, so the angle of attack is the pitch.
+// The speed is through the air, so the wind is left out: in a headwind the
+// aircraft lifts off at the same airspeed, sooner over the ground.
 bool lifts_off(Plane rolling, double speed) {
     rolling.horizontal_speed = speed;
+    rolling.wind_horizontal = 0;
+    rolling.wind_vertical = 0;
     return rolling.vertical_force() > 0;
 }
 

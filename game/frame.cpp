@@ -18,7 +18,9 @@
 #include "render/image.h"
 #include "render/layers_draw.h"
 #include "render/scenery.h"
+#include "render/windsock.h"
 #include "sound/sound_link.h"
+#include "weather/wind_profile.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ void draw_scene_band(Game& game, const ShadowCaster& shadow, int thread, Band ba
                        {game.city, own ? game.city_picture : copies->city}},
                       band);
     draw_airports(canvas, view, H, own ? *game.airport_image : *copies->airport, band);
+    if (game.weather) draw_windsocks(canvas, view, H, steady_wind(game.weather->settings, WIND_REFERENCE_HEIGHT), band);
     if (game.assist) draw_landing_aids(canvas, view, H, *game.plane, band);
     draw_shadow(canvas, view, game.W, H, shadow, band);
     draw_clouds(canvas, game.clouds_to_draw, game.cloud_images, game.cloud_shapes,
@@ -196,7 +199,8 @@ FrameResult updateScreen(Game& game) {
     // No end screen's titles are drawn over the assist panel: it is left
     // out of a frame that ends the game.
     if (game.drawing && game.assist && game.run && !all_met)
-        draw_assist_panel(game.canvas, game.hud, game.view, plane, game.plane_pictures, game.W, game.H);
+        draw_assist_panel(game.canvas, game.hud, game.view, plane, game.plane_pictures, game.W, game.H,
+                          game.weather ? &game.weather->settings : nullptr);
     if (all_met && !end_game(game, GameEnd::success, SUCCESS_MESSAGE, false)) return FrameResult::closed;
 
     present(game);

@@ -27,6 +27,7 @@ std::vector<std::string> controls_lines() {
         "  RB / LB        flaps out / in",
         "  Y gear, B spoilers, A brakes, Start pause, Back help",
         "Practice: flightsim --challenge list, --ghost, --scores",
+        "Weather: flightsim --weather calm/breezy/gusty/stormy, --wind, --gusts",
     };
 }
 

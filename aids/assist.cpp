@@ -6,9 +6,13 @@
 #include "flight/plane.h"
 #include "aids/landing_aids.h"
 #include "script/number_format.h"
+#include "weather/weather.h"
 #include "world/world.h"
 
 namespace {
+
+// A vertical wind weaker than this (m/s) is not worth a word.
+constexpr double WIND_SHOWN_VERTICAL = 0.05;
 
 Warning against(double value, double near, double limit) {
     if (value > limit) return Warning::past;
@@ -28,9 +32,20 @@ AssistLine pitch_line(const Plane& p) {
             against(p.pitch, p.tail_strike_pitch - NEAR_PITCH_DEGREES, p.tail_strike_pitch)};
 }
 
-AssistLine speed_line(const Plane& p) {
-    return {"Speed: " + format_fixed(p.collinear_speed(), 1) + " m/s, limit " + format_fixed(p.max_speed, 1),
+AssistLine speed_line(const Plane& p, bool weather) {
+    return {std::string(weather ? "Airspeed: " : "Speed: ") + format_fixed(p.airspeed(), 1) + " m/s, limit " +
+                format_fixed(p.max_speed, 1),
             speed_warning(p)};
+}
+
+// The air's velocity at the aircraft: a wind blowing against the flight is a headwind.
+AssistLine wind_line(const Plane& p, const WeatherSettings& weather) {
+    std::string line = "Wind: " + format_fixed(std::abs(p.wind_horizontal), 1) + " m/s " +
+                       (p.wind_horizontal <= 0 ? "head" : "tail");
+    if (std::abs(p.wind_vertical) >= WIND_SHOWN_VERTICAL)
+        line += ", " + format_fixed(std::abs(p.wind_vertical), 1) + " m/s " + (p.wind_vertical > 0 ? "up" : "down");
+    if (weather.gusts > 0) line += ", gusts " + format_fixed(weather.gusts, 1) + " m/s";
+    return {line};
 }
 
 AssistLine lift_off_line(const Plane& p) {
@@ -50,21 +65,22 @@ Warning sink_warning(const Plane& p) {
 }
 
 Warning speed_warning(const Plane& p) {
-    return against(p.collinear_speed(), NEAR_SPEED_SHARE * p.max_speed, p.max_speed);
+    return against(p.airspeed(), NEAR_SPEED_SHARE * p.max_speed, p.max_speed);
 }
 
 Warning stall_warning(const Plane& p) {
     return against(std::abs(p.angle_of_attack), STALL_ANGLE - NEAR_STALL_DEGREES, STALL_ANGLE);
 }
 
-AssistLines assist_lines(const Plane& plane) {
+AssistLines assist_lines(const Plane& plane, const WeatherSettings* weather) {
     AssistLines shown;
     shown.add(runway_line(plane));
     if (auto line = descent_line(plane)) shown.add(std::move(*line));
     shown.add(stall_line(plane));
     shown.add(sink_line(plane));
     shown.add(pitch_line(plane));
-    shown.add(speed_line(plane));
+    shown.add(speed_line(plane, weather != nullptr));
+    if (weather) shown.add(wind_line(plane, *weather));
     shown.add(lift_off_line(plane));
     if (auto line = ground_roll_line(plane)) shown.add(std::move(*line));
     return shown;

@@ -6,6 +6,7 @@
 #include <utility>
 
 struct Plane;
+struct WeatherSettings;
 
 // The flight-assist panel (F2, --assist): what a pilot needs on approach,
 // each figure against the limit the rules apply.
@@ -18,7 +19,7 @@ struct AssistLine {
     Warning warning = Warning::none;
 };
 
-inline constexpr int MAX_ASSIST_LINES = 8;
+inline constexpr int MAX_ASSIST_LINES = 9;  // eight, and the wind with weather
 
 // The lines shown now, top to bottom: the first `count` of `lines`.
 struct AssistLines {
@@ -48,4 +49,6 @@ Warning stall_warning(const Plane& plane);  // by the angle of attack's size
 // The panel's lines for the aircraft as it is: the runway (or the predicted
 // touchdown on it), where to descend, the stall, sink rate, pitch, speed,
 // lift-off speed and, rolling on the ground, reverse thrust.
-AssistLines assist_lines(const Plane& plane);
+// With weather, the speed line is the airspeed's by name, and a line tells
+// the wind at the aircraft (head or tail, up or down) and the gusts' intensity.
+AssistLines assist_lines(const Plane& plane, const WeatherSettings* weather = nullptr);

@@ -41,6 +41,7 @@ std::vector<std::string> controls_lines(const KeyBindings& keys) {
         "  RB / LB        flaps out / in",
         "  Y gear, B spoilers, A brakes, Start pause, Back help",
         "Practice: flightsim --challenge list, --ghost, --scores",
+        "Weather: flightsim --weather calm/breezy/gusty/stormy, --wind, --gusts",
     };
 }
 

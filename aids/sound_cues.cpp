@@ -27,7 +27,7 @@ constexpr float UP_LOCK_CLUNK = 0.6f;
 float share(double value, double full) { return static_cast<float>(std::clamp(value / full, 0.0, 1.0)); }
 
 float airflow(const Plane& p) {
-    const double speed = p.collinear_speed();
+    const double speed = p.airspeed();
     const double q = 0.5 * p.air_density() * speed * speed;
     const double wind = q / (q + HALF_AIRFLOW_PRESSURE);
     const double extras = 1 + (p.spoilers ? SPOILERS_AIRFLOW : 0) + (p.gear_down ? GEAR_AIRFLOW : 0) +

@@ -61,6 +61,7 @@ void fly_run(Game& game, FrameLimiter& limiter, FlightRun& run) {
     game.can_retry = true;
     for (;;) {
         if (challenge) start_challenge(game.flight, *challenge);
+        start_weather(game.flight, run.weather);
         begin_flight(run, game.flight);
         // The landing is kept the moment the flight ends, before its end screen.
         game.placement = [&run, &game](int score) { return keep_landing(run, game.flight, score); };
@@ -110,6 +111,7 @@ int play(const GameOptions& options, const Settings& settings, ScriptSource* scr
             // As in flightsim-replay: a scripted target replaces the drawn one.
             if (script->settings.target) game->flight.objectives = make_objectives(*script->settings.target);
             if (challenge) start_challenge(game->flight, *challenge);
+            start_weather(game->flight, script->settings.weather);
             play_script(*game, *script);
         } else {
             fly_run(*game, limiter, run);

@@ -19,6 +19,7 @@
 #include "bench/options.h"
 #include "bench/recording_cost.h"
 #include "bench/sound_cost.h"
+#include "bench/weather_cost.h"
 #include "bench/window_run.h"
 #include "app/asset_dir.h"
 #include "frame/frame.h"
@@ -345,6 +346,7 @@ int main(int argc, char** argv) {
         const Yardstick yard = measure_yardstick(options);
         report(options, m, yard, peak_rss_mb(), load_at_start);
         print_recording_cost(measure_recording_cost(options.width, options.height, SEED));
+        print_weather_cost(measure_weather_cost(options.width, options.height, SEED));
         print_sound_cost(measure_mission_synthesis(FLIGHTSIM_MISSION), audio);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "flightsim-bench: %s\n", error.what());

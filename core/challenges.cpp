@@ -19,6 +19,19 @@ constexpr double APPROACH_PITCH = 3.08;
 constexpr double APPROACH_FLAPS = 30;
 constexpr double FULL_TANK = 11608;
 
+// The weather challenges' skies. The gusty approach's wind is the handbook's
+// moderate turbulence (0.1 of a 30 knot wind at 20 ft) in a 12 m/s headwind;
+// the tailwind blows steadily from behind at 8 m/s. Their starts hold the
+// approach's 118 m/s through the air: the ground speed is that less the wind
+// at the start's height (log law, see weather/wind_profile.h).
+constexpr WeatherSettings GUSTY_SKY{12, 1.54, std::nullopt};
+constexpr WeatherSettings TAILWIND_SKY{-8, 0, std::nullopt};
+// A microburst 4 km before airport 3's runway, across the final approach: a
+// 1.5 km downdraft radius, its outflow up to 20 m/s, no steady wind. Its
+// outflow already blows 7 m/s from ahead at the start, 4 km before its core.
+constexpr Microburst FINAL_BURST{AIRPORTS[2] - 4000, 1500, 20, 600, 30};
+constexpr WeatherSettings SHEAR_SKY{0, 0, FINAL_BURST};
+
 }  // namespace
 
 // Airport 2's runway starts only 8 km from the start, so the long approach is
@@ -29,14 +42,26 @@ const std::array<Challenge, CHALLENGE_COUNT> CHALLENGES = {{
     {CHALLENGE_NAMES[0].data(),
      "15 km before airport 3's runway at 800 m: gear down, flaps 30, 118 m/s, on a 3 degree path", 3,
      AIRPORTS[2] - 15000, 800, APPROACH_SPEED, APPROACH_SINK, APPROACH_THRUST, APPROACH_PITCH, APPROACH_FLAPS, true,
-     FULL_TANK},
+     FULL_TANK, {}},
     {CHALLENGE_NAMES[1].data(), "3 km before airport 2's runway at 160 m: gear down, flaps 30, 118 m/s", 2,
      AIRPORTS[1] - 3000, 160, APPROACH_SPEED, APPROACH_SINK, APPROACH_THRUST, APPROACH_PITCH, APPROACH_FLAPS, true,
-     FULL_TANK},
+     FULL_TANK, {}},
     {CHALLENGE_NAMES[2].data(), "13 km before airport 3's runway at 2500 m, tank empty, clean: land without thrust", 3,
-     AIRPORTS[2] - 13000, 2500, 140, -21, 0, -2, 0, false, 0},
+     AIRPORTS[2] - 13000, 2500, 140, -21, 0, -2, 0, false, 0, {}},
     {CHALLENGE_NAMES[3].data(), "at rest on the first runway: take off, and land on airport 2's runway", 2, 0, 0, 0, 0,
-     0, 0, 0, true, FULL_TANK},
+     0, 0, 0, true, FULL_TANK, {}},
+    {CHALLENGE_NAMES[4].data(),
+     "4 km before airport 2's runway at 220 m in a 12 m/s headwind with moderate gusts: flaps 30, 118 m/s airspeed",
+     2, AIRPORTS[1] - 4000, 220, 100, -5.2, APPROACH_THRUST, APPROACH_PITCH, APPROACH_FLAPS, true, FULL_TANK,
+     GUSTY_SKY},
+    {CHALLENGE_NAMES[5].data(),
+     "3 km before airport 2's runway at 160 m, an 8 m/s tailwind: the runway is shorter than it looks", 2,
+     AIRPORTS[1] - 3000, 160, 130, -6.8, APPROACH_THRUST, APPROACH_PITCH, APPROACH_FLAPS, true, FULL_TANK,
+     TAILWIND_SKY},
+    {CHALLENGE_NAMES[6].data(),
+     "8 km before airport 3's runway at 420 m, a microburst across the final: fly through it or go around", 3,
+     AIRPORTS[2] - 8000, 420, 111, APPROACH_SINK, APPROACH_THRUST, APPROACH_PITCH, APPROACH_FLAPS, true, FULL_TANK,
+     SHEAR_SKY},
 }};
 
 const Challenge* find_challenge(std::string_view name) {
@@ -49,7 +74,7 @@ std::string challenge_list() {
     std::string out;
     for (const Challenge& c : CHALLENGES) {
         std::string name = c.name;
-        name.resize(std::max<std::size_t>(name.size(), 12), ' ');
+        name.resize(std::max<std::size_t>(name.size() + 1, 12), ' ');
         out += name + c.description + "\n";
     }
     return out;
@@ -72,6 +97,7 @@ void set_challenge_state(Plane& plane, const Challenge& c) {
     const double speed = plane.collinear_speed();
     plane.slope =
         speed > 0 ? std::asin(std::clamp(plane.vertical_speed / speed, -1.0, 1.0)) * 180 / std::numbers::pi : 0;
+    plane.air_slope = plane.slope;
     plane.angle_of_attack = plane.pitch - plane.slope;
 }
 

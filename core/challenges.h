@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "script/challenge_names.h"
+#include "weather/weather.h"
 #include "world/objectives.h"
 
 struct Plane;
@@ -24,6 +25,7 @@ struct Challenge {
     double flap_deflection;  // degrees
     bool gear_down;
     double mass_fuel;  // kg
+    WeatherSettings weather;  // still air for most
 };
 
 // Named as script/challenge_names.h names them, in its order.

@@ -1,6 +1,7 @@
 #include "core/flight.h"
 
 #include "core/challenges.h"
+#include "script/weather_words.h"
 
 void prepare_flight(Flight& flight, const PictureSizes& sizes, double W, double H, std::optional<std::uint64_t> seed) {
     flight.sizes = sizes;
@@ -51,4 +52,17 @@ Flight rules_only_flight(int target_altitude, const Challenge* challenge) {
         flight.challenge = challenge;
     }
     return flight;
+}
+
+void start_weather(Flight& flight, const std::optional<WeatherSettings>& chosen) {
+    WeatherSettings settings = flight.challenge ? flight.challenge->weather : WeatherSettings{};
+    if (chosen) {
+        settings.wind = chosen->wind;
+        settings.gusts = chosen->gusts;
+    }
+    flight.weather.reset();
+    flight.shear = ShearPassage{};
+    flight.plane->wind_horizontal = 0;
+    flight.plane->wind_vertical = 0;
+    if (weather_on(settings)) flight.weather.emplace(settings, flight.random.seed);
 }

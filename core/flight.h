@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "flight/plane.h"
+#include "weather/shear_passage.h"
+#include "weather/weather.h"
 #include "world/clouds.h"
 #include "world/layers.h"
 #include "world/objectives.h"
@@ -54,6 +56,8 @@ struct Flight {
     std::int64_t flown_ms = 0;    // the frame times so far
     GameEnd end = GameEnd::none;  // how the flight ended, once it has
     const Challenge* challenge = nullptr;
+    std::optional<Weather> weather;  // none in still air
+    ShearPassage shear;              // the challenge's microburst, when it has one
 };
 
 // A flight about to start, before its first view: sizes, window and rows.
@@ -71,6 +75,11 @@ void start_flight(Flight& flight);
 // at the start of the first runway, or at a challenge's start, with the
 // objectives of that target altitude.
 Flight rules_only_flight(int target_altitude, const Challenge* challenge);
+
+// Sets up the weather of the flight about to start: the challenge's, its
+// wind and gusts replaced by those a script or the command line chose; none
+// in still air. Seeded from the flight's seed, so the flight replays exactly.
+void start_weather(Flight& flight, const std::optional<WeatherSettings>& chosen);
 
 // A new flight in the same window (fly again): a new aircraft at the start,
 // the view, rows and clouds as at start-up, and objectives with a new target

@@ -59,9 +59,11 @@ FlightStep step_flight(Flight& f, int dt_ms, const HeldKeys& keys, const std::ve
 
     step.before = {plane.x, plane.length, plane.pitch};
     const double altitude_before = plane.altitude;
+    if (f.weather) blow_on(*f.weather, plane, f.dt);
     plane.update_physics(f.dt);
     if (f.scene) plane.y = aircraft_screen_y(f.view, plane.altitude);
     step.touchdown = touchdown_of(plane, altitude_before);
+    if (f.weather && f.weather->settings.microburst) observe_shear(f.shear, *f.weather->settings.microburst, plane);
 
     step.end_check = end_check(plane);
     step.all_met = objectives_met(f.objectives, plane);

@@ -8,7 +8,9 @@
 //   3. the window events: a close stops the frame here, a resize sets the
 //      view for the new size (configure_flight_view, core/flight.cpp);
 //   4. the held keys: apply_controls (flight/controls.cpp);
-//   5. the flight step: Plane::update_physics (flight/plane.cpp) and the
+//   5. the wind blowing on the aircraft, with weather (blow_on,
+//      weather/weather.cpp); the flight step: Plane::update_physics
+//      (flight/plane.cpp), a microburst's passage (observe_shear) and the
 //      sprite's screen height (aircraft_screen_y, world/view.cpp);
 //   6. the end checks: end_check (world/objectives.cpp);
 //   7. the objectives, latched as they are met, and the success check

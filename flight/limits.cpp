@@ -9,8 +9,12 @@ double crash_sink_rate(const Plane& plane) { return std::sqrt(2 * plane.critical
 namespace {
 
 // On the ground the flight path is level, so the angle of attack is the pitch.
+// The speed is through the air, so the wind is left out: in a headwind the
+// aircraft lifts off at the same airspeed, sooner over the ground.
 bool lifts_off(Plane rolling, double speed) {
     rolling.horizontal_speed = speed;
+    rolling.wind_horizontal = 0;
+    rolling.wind_vertical = 0;
     return rolling.vertical_force() > 0;
 }
 
@@ -21,6 +25,7 @@ std::optional<double> lift_off_speed(const Plane& plane, double pitch) {
     rolling.altitude = 0;
     rolling.vertical_speed = 0;
     rolling.slope = 0;
+    rolling.air_slope = 0;
     rolling.pitch = pitch;
     rolling.angle_of_attack = pitch;
     double low = 0;

@@ -12,7 +12,7 @@ struct Plane;
 // `critical_crash_energy`.
 double crash_sink_rate(const Plane& plane);
 
-// Lowest horizontal speed (m/s) at which the aircraft rolling on the ground
+// Lowest horizontal airspeed (m/s) at which the aircraft rolling on the ground
 // with its nose at `pitch` lifts off, at its current mass, thrust, flaps and
 // spoilers. None when no speed up to the overspeed limit lifts it.
 std::optional<double> lift_off_speed(const Plane& plane, double pitch);

@@ -27,12 +27,24 @@ double Plane::collinear_speed() const {
     return std::sqrt(horizontal_speed * horizontal_speed + vertical_speed * vertical_speed);
 }
 
+// In still air the wind is +0, and x - 0 is x to the last bit: every figure
+// below is then exactly the figure worked from the ground speeds.
+double Plane::airspeed_horizontal() const { return horizontal_speed - wind_horizontal; }
+
+double Plane::airspeed_vertical() const { return vertical_speed - wind_vertical; }
+
+double Plane::airspeed() const {
+    const double u = airspeed_horizontal();
+    const double w = airspeed_vertical();
+    return std::sqrt(u * u + w * w);
+}
+
 double Plane::drag_coefficient() const {
     const double d = flap_deflection;
     const double cdrag_min = 0.012 * (7.867 - 0.377 * d + 0.046 * d * d - 0.000688 * d * d * d);
     const double a = 0.02 * angle_of_attack;
     const double cdrag = cdrag_min + a * a;
-    const double m = match(collinear_speed());
+    const double m = match(airspeed());
     if (m < critic_match) return cdrag / std::sqrt(1 - m * m);
     // Past the critical Mach number drag grows linearly; the constant root
     // keeps the square root real at any speed.
@@ -51,7 +63,7 @@ double Plane::lift_coefficient() const {
     else
         clift = 0;  // stall
 
-    const double m = match(horizontal_speed);
+    const double m = match(airspeed_horizontal());
     const double m_d = critic_match + (1 - critic_match) / 4;
     if (m <= critic_match) return clift;
     if (m <= m_d) return clift + 0.1 * (m - critic_match);
@@ -64,7 +76,7 @@ double Plane::drag() const {
     const double alpha = radians(angle_of_attack);
     const double drag_surface = front_surface * std::cos(alpha) + wings_surface * std::sin(alpha);
     const double spoilers_drag_factor = spoilers ? 2.5 : 1.0;
-    const double v = collinear_speed();
+    const double v = airspeed();
     return wheels_drag() * 0.5 * air_density() * drag_coefficient() * drag_surface * v * v * spoilers_drag_factor;
 }
 
@@ -72,7 +84,7 @@ double Plane::lift() const {
     const double alpha = radians(angle_of_attack);
     const double lift_surface = front_surface * std::sin(alpha) + wings_surface * std::cos(alpha);
     const double spoilers_lift_factor = spoilers ? 0.5 : 1.0;
-    return 0.5 * air_density() * lift_coefficient() * lift_surface * horizontal_speed * horizontal_speed *
+    return 0.5 * air_density() * lift_coefficient() * lift_surface * airspeed_horizontal() * airspeed_horizontal() *
            spoilers_lift_factor;
 }
 
@@ -88,13 +100,13 @@ double Plane::friction_wheels() const {
 
 double Plane::horizontal_force() const {
     const double theta = radians(pitch);
-    const double gamma = radians(slope);
+    const double gamma = radians(air_slope);
     return std::cos(theta) * thrust() - std::cos(gamma) * drag() - std::sin(theta) * lift() - friction_wheels();
 }
 
 double Plane::vertical_force() const {
     const double theta = radians(pitch);
-    const double gamma = radians(slope);
+    const double gamma = radians(air_slope);
     return std::sin(theta) * thrust() - std::sin(gamma) * drag() + std::cos(theta) * lift() - weight();
 }
 
@@ -111,7 +123,7 @@ std::optional<CrashCause> Plane::tail_strike() const {
 }
 
 std::optional<CrashCause> Plane::overspeed() const {
-    const double speed = collinear_speed();
+    const double speed = airspeed();
     if (speed > max_speed) return CrashCause{speed, max_speed};
     return std::nullopt;
 }
@@ -135,10 +147,12 @@ void Plane::update_physics(double dt) {
         thrust_level = 0;
     }
 
+    // The ratios are within [-1, 1]; the clamps only guard the last bit.
     const double speed = collinear_speed();
-    // The ratio is within [-1, 1]; the clamp only guards the last bit.
     slope = speed > 0 ? degrees(std::asin(std::clamp(vertical_speed / speed, -1.0, 1.0))) : 0;
-    angle_of_attack = pitch - slope;
+    const double air_speed = airspeed();
+    air_slope = air_speed > 0 ? degrees(std::asin(std::clamp(airspeed_vertical() / air_speed, -1.0, 1.0))) : 0;
+    angle_of_attack = pitch - air_slope;
 
     double horizontal_acceleration = horizontal_force() / mass();
     const double vertical_acceleration = vertical_force() / mass();

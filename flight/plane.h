@@ -44,7 +44,14 @@ struct Plane {
     double altitude = 0;
     double position = 0;
     double slope = 0;
-    double angle_of_attack = 0;
+    double angle_of_attack = 0;  // between the nose and the path through the air
+
+    // The air's velocity over the ground where the aircraft flies, set before
+    // each step by the weather; zero in still air, where the path through the
+    // air is the path over the ground and every figure is as without wind.
+    double wind_horizontal = 0;  // m/s, positive along the direction of flight
+    double wind_vertical = 0;    // m/s, positive up
+    double air_slope = 0;        // degrees: the path through the air, which lift and drag follow
 
     // Controls.
     double pitch = 0;
@@ -79,7 +86,10 @@ struct Plane {
     double air_rarefaction_factor() const;
     double air_density() const;
     double match(double speed) const;
-    double collinear_speed() const;
+    double collinear_speed() const;  // over the ground
+    double airspeed_horizontal() const;
+    double airspeed_vertical() const;
+    double airspeed() const;  // through the air
 
     // Aerodynamic coefficients.
     double drag_coefficient() const;
@@ -101,7 +111,7 @@ struct Plane {
     // that limit as a sink rate.
     std::optional<CrashCause> hard_landing(double touchdown_vertical_speed) const;
     std::optional<CrashCause> tail_strike() const;  // degrees of pitch, on the ground
-    std::optional<CrashCause> overspeed() const;    // m/s of collinear speed
+    std::optional<CrashCause> overspeed() const;    // m/s of airspeed
 
     // The physics half of a frame's step: advances the aircraft by dt seconds.
     // The game's frame follows it with the sprite's screen y and its drawing.

@@ -19,7 +19,9 @@
 #include "render/image.h"
 #include "render/layers_draw.h"
 #include "render/scenery.h"
+#include "render/windsock.h"
 #include "sound/sound_link.h"
+#include "weather/wind_profile.h"
 
 namespace {
 
@@ -60,7 +62,10 @@ void draw_scene_band(Game& game, const ShadowCaster& shadow, int thread, Band ba
                        {game.flight.city, own ? game.city_picture : copies->city}},
                       band);
     draw_airports(canvas, view, H, own ? *game.airport_image : *copies->airport, band);
-    if (game.assist) draw_landing_aids(canvas, view, H, *game.flight.plane, band);
+    const Flight& flight = game.flight;
+    if (flight.weather)
+        draw_windsocks(canvas, view, H, steady_wind(flight.weather->settings, WIND_REFERENCE_HEIGHT), band);
+    if (game.assist) draw_landing_aids(canvas, view, H, *flight.plane, band);
     draw_shadow(canvas, view, game.flight.W, H, shadow, band);
     draw_clouds(canvas, game.clouds_to_draw, game.cloud_images, game.cloud_shapes,
                 game.cloud_pieces[static_cast<std::size_t>(thread)], band);
@@ -122,6 +127,7 @@ void prepare_landing_report(Game& game, GameEnd end) {
     const LandingReport report = landing_report(game.landing, *game.flight.plane, end);
     std::vector<std::string> lines = landing_report_lines(report);
     lines.insert(lines.begin(), std::string("Landing report: ") + game.flight.challenge->name);
+    if (const auto shear = shear_line(game.flight.shear)) lines.insert(lines.begin() + 1, *shear);
     if (report.score > 0 && game.placement) {
         const std::string place = game.placement(report.score);
         if (!place.empty()) lines.push_back(place);
@@ -181,7 +187,8 @@ FrameResult updateScreen(Game& game, const FlightStep& step) {
         // No end screen's titles are drawn over the assist panel: it is left
         // out of a frame that ends the game.
         if (game.assist && step.end == GameEnd::none)
-            draw_assist_panel(game.canvas, game.hud, game.flight.view, plane, game.plane_pictures, W, game.flight.H);
+            draw_assist_panel(game.canvas, game.hud, game.flight.view, plane, game.plane_pictures, W, game.flight.H,
+                              game.flight.weather ? &game.flight.weather->settings : nullptr);
     }
     if (step.end == GameEnd::success && !end_game(game, GameEnd::success)) return FrameResult::closed;
     if (game.drawing && game.flight.frame < game.notice_until)

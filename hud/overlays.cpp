@@ -83,11 +83,11 @@ void wrap_text(TTF_Font* font, const std::string& text, int width, std::vector<s
 }
 
 void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& plane, const AircraftPictures& pictures,
-                       double W, double H) {
+                       double W, double H, const WeatherSettings* weather) {
     OverlayText& text = hud.overlay_text;
     text.assist_box = SDL_Rect{0, 0, 0, 0};
     if (plane.crashed) return;
-    const AssistLines lines = assist_lines(plane);
+    const AssistLines lines = assist_lines(plane, weather);
 
     // The room: right of the circle the turned aircraft stays in, under the
     // objectives, inside the window's margins.

@@ -14,6 +14,7 @@ struct AircraftPictures;
 struct Canvas;
 struct Hud;
 struct Plane;
+struct WeatherSettings;
 struct View;
 
 inline constexpr int MAX_HELP_LINES = 32;
@@ -40,7 +41,7 @@ inline constexpr const char* PAUSED_LINE = "Paused - P to resume";
 // under the objectives; in a smaller font, its lines wrapped, where the room
 // is narrow. Not drawn over a wreck (an end screen's picture).
 void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& plane, const AircraftPictures& pictures,
-                       double W, double H);
+                       double W, double H, const WeatherSettings* weather = nullptr);
 
 // Breaks a line at spaces into rows no wider than `width` pixels in the
 // font, each row after the first indented by two spaces. A word longer than

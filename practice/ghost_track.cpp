@@ -9,6 +9,9 @@ std::vector<GhostPoint> ghost_track(const FlightScript& script) {
     std::vector<GhostPoint> track;
     Flight flight = rules_only_flight(script.target ? *script.target : MIN_TARGET_ALTITUDE,
                                       script.start ? find_challenge(*script.start) : nullptr);
+    // The recorded flight's weather, seeded as the game seeded it.
+    flight.random = Random(script.seed.value_or(0));
+    start_weather(flight, script.weather);
     const std::vector<WindowEvent> no_events;
     for (const FrameRun& run : script.runs)
         for (std::int64_t n = 0; n < run.frames; ++n) {

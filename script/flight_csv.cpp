@@ -28,3 +28,10 @@ void append_csv_row(std::string& out, long frame, double dt, const Plane& p, con
         next, met[0], met[1], met[2], end_name(end));
     out.append(row, static_cast<std::size_t>(length));
 }
+
+void append_csv_weather(std::string& out, const Plane& p) {
+    char columns[96];
+    const int length =
+        std::snprintf(columns, sizeof columns, ",%.17g,%.17g,%.17g", p.airspeed(), p.wind_horizontal, p.wind_vertical);
+    out.append(columns, static_cast<std::size_t>(length));
+}

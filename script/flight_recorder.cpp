@@ -16,6 +16,7 @@
 #include "script/flight_csv.h"
 #include "script/flight_script.h"
 #include "script/printable.h"
+#include "script/weather_words.h"
 
 namespace {
 
@@ -265,6 +266,11 @@ void record_start(FlightRecorder& recorder, std::uint64_t seed, int target_altit
     std::fflush(recorder.file);
 }
 
+void record_weather(FlightRecorder& recorder, const WeatherSettings& settings) {
+    std::fprintf(recorder.file, "weather %s\n", weather_words(settings).c_str());
+    std::fflush(recorder.file);
+}
+
 void record_frame(FlightRecorder& recorder, int dt_ms, const HeldKeys& keys) {
     if (recorder.cut_short) return;
     if (dt_ms < 1 || dt_ms > MAX_DT_MS) {
@@ -322,6 +328,7 @@ std::string final_state(const FlightRecorder& recorder, const Plane& plane, cons
                ": the next frame took longer than a flight script can say";
     std::string row = "final state: ";
     append_csv_row(row, recorder.frames, recorder.run_dt_ms / 1000.0, plane, objectives.met, end);
+    if (recorder.weather_columns) append_csv_weather(row, plane);
     return row;
 }
 

@@ -8,6 +8,7 @@
 
 #include "flight/controls.h"
 #include "script/window_event.h"
+#include "weather/weather.h"
 #include "world/objectives.h"
 
 struct Plane;
@@ -41,6 +42,8 @@ struct FlightRecorder {
     // A frame time the script format cannot hold (a stall of over 10 s, a
     // stopped process) ends the recording there, so what came before replays.
     bool cut_short = false;
+    // The flight has weather: its final state has the replay's weather columns too.
+    bool weather_columns = false;
 
     // The run of identical frames not written yet.
     long run_frames = 0;
@@ -76,6 +79,10 @@ std::vector<std::string> start_recording(FlightRecorder& recorder, const std::st
 // by. Before the first frame.
 void record_start(FlightRecorder& recorder, std::uint64_t seed, int target_altitude, int width, int height,
                   const char* start = nullptr);
+
+// The wind and gusts chosen for the flight, as a `weather` line (exactly,
+// so the flight replays). After record_start, before the first frame.
+void record_weather(FlightRecorder& recorder, const WeatherSettings& settings);
 
 // One flown frame: its frame time and the keys it was flown with. Frames
 // after one whose frame time a script cannot hold are not recorded.

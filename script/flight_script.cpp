@@ -9,13 +9,14 @@
 #include "script/challenge_names.h"
 #include "script/number_format.h"
 #include "script/printable.h"
+#include "script/weather_words.h"
 #include "world/objectives.h"
 
 namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr std::size_t INPUT_BLOCK = 1 << 16;  // bytes; more than a line's bound
-constexpr std::size_t MAX_TOKENS = 3;         // as many as any statement but a frame line takes
+constexpr std::size_t MAX_TOKENS = 5;         // as many as any statement but a frame line takes
 
 bool separator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -173,6 +174,15 @@ bool read_frame_line(ScriptReader& reader, FrameRun& frames, std::optional<Windo
             if (!known_challenge(tokens[1]))
                 throw ScriptError(line, "unknown start " + in_quotes(tokens[1], SHOWN_TOKEN_BYTES));
             reader.start = std::string(tokens[1]);
+        } else if (word == "weather") {
+            if (tokens.count > MAX_TOKENS) throw ScriptError(line, "unexpected " + in_quotes(tokens[MAX_TOKENS], SHOWN_TOKEN_BYTES));
+            expect_before_frames(reader, word);
+            if (reader.weather) throw ScriptError(line, "\"weather\" given twice");
+            try {
+                reader.weather = weather_from_words({tokens.token.begin() + 1, tokens.token.begin() + tokens.count});
+            } catch (const WeatherWordError& error) {
+                throw ScriptError(line, error.what());
+            }
         } else if (word == "resize") {
             resize = window_size(tokens, line);
         } else if (word[0] >= '0' && word[0] <= '9') {
@@ -234,5 +244,6 @@ FlightScript parse_script(std::istream& in) {
     script.seed = reader.seed;
     script.window = reader.window;
     script.start = reader.start;
+    script.weather = reader.weather;
     return script;
 }

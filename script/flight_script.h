@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "flight/controls.h"
+#include "weather/weather.h"
 
 // A flight script (docs/flight-script.md): settings, then frame lines that
 // hold keys for a number of frames. Read by the replay tool and by the game.
@@ -49,6 +50,7 @@ struct FlightScript {
     std::optional<std::string> start;  // the challenge the flight starts as
     std::optional<std::uint64_t> seed;
     std::optional<WindowSize> window;
+    std::optional<WeatherSettings> weather;  // the wind and gusts, when the script names them
     std::vector<FrameRun> runs;
     std::vector<ScriptResize> resizes;  // in script order, at most one a run
 };
@@ -71,6 +73,7 @@ struct ScriptReader {
     std::optional<std::uint64_t> seed;
     std::optional<WindowSize> window;
     std::optional<std::string> start;
+    std::optional<WeatherSettings> weather;
     // The window size to apply before the first frame of the run just read:
     // of several `resize` lines in a row only the last one matters.
     std::optional<WindowSize> resize;

@@ -80,6 +80,7 @@ void check(ScriptSource& source, std::istream& in) {
     source.settings.seed = checking.seed;
     source.settings.window = checking.window;
     source.settings.start = checking.start;
+    source.settings.weather = checking.weather;
 }
 
 // A temporary file in the temporary folder, open for writing and reading

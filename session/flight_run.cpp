@@ -21,9 +21,11 @@ void begin_recording(FlightRecorder& recorder, const std::string& path) {
             "\"");
 }
 
-void record_start_of(FlightRecorder& recorder, const Flight& flight) {
+void record_start_of(FlightRecorder& recorder, const Flight& flight, const std::optional<WeatherSettings>& weather) {
     record_start(recorder, flight.random.seed, flight.objectives.target_altitude, static_cast<int>(flight.W),
                  static_cast<int>(flight.H), flight.challenge ? flight.challenge->name : nullptr);
+    if (weather) record_weather(recorder, *weather);
+    recorder.weather_columns = flight.weather.has_value();
 }
 
 // Where the landing would place among the kept ones, for the report.
@@ -44,13 +46,15 @@ FlightRun open_run(const GameOptions& options, const Challenge* challenge) {
     FlightRun run;
     run.record = options.record;
     run.challenge = challenge;
-    run.keep_landings = challenge && !options.no_save;
+    run.weather = options.weather.settings;
+    // A landing flown in another weather than its challenge's is not kept among its scores.
+    run.keep_landings = challenge && !options.no_save && !run.weather;
     if (run.record) begin_recording(*run.recorder, *run.record);
     return run;
 }
 
 void begin_flight(FlightRun& run, const Flight& flight) {
-    if (run.record) record_start_of(*run.recorder, flight);
+    if (run.record) record_start_of(*run.recorder, flight, run.weather);
     run.kept.reset();
     if (!run.keep_landings) return;
     auto kept = std::make_unique<KeptLanding>();
@@ -60,7 +64,7 @@ void begin_flight(FlightRun& run, const Flight& flight) {
         kept->entry = {run.challenge->name, 0, utc_now(), ""};
         kept->entry.recording = recording_name(run.challenge->name, kept->entry.date);
         start_recording(kept->recorder, kept->folder + "/" + RECORDINGS_FOLDER + "/" + kept->entry.recording);
-        record_start_of(kept->recorder, flight);
+        record_start_of(kept->recorder, flight, run.weather);
         run.kept = std::move(kept);
     } catch (const std::exception& error) {
         say(std::string("flightsim: landings are not kept: ") + error.what());

@@ -37,7 +37,8 @@ struct KeptLanding {
 
 struct FlightRun {
     std::optional<std::string> record;  // --record FILE: the first flight's recording
-    bool keep_landings = false;         // a challenge flown without --no-save
+    bool keep_landings = false;         // a challenge flown without --no-save, in its own weather
+    std::optional<WeatherSettings> weather;  // --weather, --wind, --gusts
     const Challenge* challenge = nullptr;
     int flight = 1;  // the flight's number in the run
     std::unique_ptr<FlightRecorder> recorder = std::make_unique<FlightRecorder>();  // --record's

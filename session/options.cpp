@@ -9,7 +9,7 @@
 
 const char* const GAME_USAGE =
     "usage: flightsim [--record FILE | --play FILE] [--seed N] [--assist] [--challenge NAME|list] "
-    "[--ghost FILE|best] [--no-save] [--scores [NAME]] [--present WAY] [--mute] [--volume N] [--no-config] [-h | --help] [--version]";
+    "[--ghost FILE|best] [--no-save] [--scores [NAME]] [--present WAY] [--weather NAME] [--wind SPEED] [--gusts SIGMA] [--mute] [--volume N] [--no-config] [-h | --help] [--version]";
 
 namespace {
 
@@ -26,7 +26,8 @@ constexpr const char* OPTIONS_HELP =
     "  --assist       show the flight assist from the start (F2 toggles it): its\n"
     "                 panel, glide-path lights and predicted touchdown\n"
     "  --challenge NAME  start as a landing challenge (approach, short-final, glide,\n"
-    "                 circuit); --challenge list prints them. Its end shows a landing\n"
+    "                 circuit, and in weather gusty-approach, tailwind, windshear);\n"
+    "                 --challenge list prints them. Its end shows a landing\n"
     "                 report with a score; the best 10 of each are kept\n"
     "  --ghost FILE   fly against a recorded flight, drawn as a translucent aircraft\n"
     "                 where it was at the same time; --ghost best takes the best kept\n"
@@ -37,6 +38,9 @@ constexpr const char* OPTIONS_HELP =
     "                 surface unless SDL's renderer draws on a GPU), surface (drawn\n"
     "                 straight into the window's pixels) or texture (uploaded into\n"
     "                 SDL's renderer)\n"
+    "";
+
+constexpr const char* SOUND_OPTIONS_HELP =
     "  --mute         start with the sound off (M turns it on and off)\n"
     "  --volume N     the sound's level, 0 to 100 (default 100)\n"
     "  --no-config    neither read nor write the settings file\n"
@@ -147,6 +151,7 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
             options.ghost = std::string(path);
         } else if (arg == "--present") {
             options.present = present_way_option(option_value(line));
+        } else if (read_weather_option(line, arg, options.weather)) {
         } else if (arg.starts_with("-")) {
             throw UsageError("unknown option " + in_quotes(argv[line.index], SHOWN_TOKEN_BYTES));
         } else {
@@ -157,6 +162,11 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
     // A script brings its own seed, and watching it is not a flight to record.
     if (options.play && options.record) throw UsageError("--play and --record cannot be used together");
     if (options.play && options.seed) throw UsageError("--play takes the seed from the script, not from --seed");
+    if (options.play && options.weather.settings)
+        throw UsageError("--play takes the weather from the script, not from " +
+                         std::string(options.weather.preset_given ? "--weather"
+                                     : options.weather.wind_given ? "--wind"
+                                                                  : "--gusts"));
     if (options.play && options.challenge)
         throw UsageError("--play takes the start from the script, not from --challenge");
     if (options.ghost && *options.ghost == "best" && (!options.challenge || *options.challenge == "list"))
@@ -171,6 +181,6 @@ std::string game_help(const KeyBindings& keys) {
            "\n\nFly a twin-engine airliner in a side view: take off from the first airport,\n"
            "climb to the altitude you are given, and land on the runway of another airport;\n"
            "the three objectives can be met in any order.\n\n" +
-           OPTIONS_HELP + "\n" + controls_help_text(keys) + end_screen_help(keys) + "\n" + SETTINGS_HELP + "\n" +
+           OPTIONS_HELP + WEATHER_OPTIONS_HELP + SOUND_OPTIONS_HELP + "\n" + controls_help_text(keys) + end_screen_help(keys) + "\n" + SETTINGS_HELP + "\n" +
            STATUS_HELP;
 }

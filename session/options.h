@@ -7,6 +7,7 @@
 #include "session/present_way.h"
 #include "script/command_line.h"
 #include "settings/bindings.h"
+#include "script/weather_option.h"
 
 // The game's command line. With no option the game starts as it always has.
 struct GameOptions {
@@ -26,6 +27,7 @@ struct GameOptions {
     int volume = 100;                         // the sound's level, 0 to 100
     bool volume_given = false;                // --volume was given: it wins over the settings file
     bool no_config = false;                   // the settings file is neither read nor written
+    WeatherChoice weather;                    // --weather, --wind, --gusts
 };
 
 // Reads the arguments after the program name. Throws UsageError.

@@ -3,7 +3,7 @@
 
 The order, lowest first (HACKING.md's map draws it):
 
-    flight -> world -> script -> settings -> core -> aids -> practice -> session
+    flight -> weather -> world -> script -> settings -> core -> aids -> practice -> session
       -> render -> hud -> frame -> app -> tools, bench
 
 and sound, which stands on nothing and is used from aids on; files,
@@ -25,7 +25,7 @@ import pathlib
 import re
 import sys
 
-ORDER = ["flight", "world", "script", "settings", "core", "aids", "practice", "session", "render", "hud", "frame", "app",
+ORDER = ["flight", "weather", "world", "script", "settings", "core", "aids", "practice", "session", "render", "hud", "frame", "app",
          "tools"]
 # Besides the chain: sound stands alone; the benchmark is a tool.
 SOUND_USERS = {"aids", "practice", "session", "render", "hud", "frame", "app", "tools"}

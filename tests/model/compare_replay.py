@@ -51,7 +51,7 @@ class Pilot:
 
     @property
     def p(self):
-        return self.game.plane
+        return self.game.flight.plane
 
     @property
     def ended(self):
@@ -450,8 +450,8 @@ EXPECTED_ENDS = {
 # --- running and comparing ---------------------------------------------------------
 
 
-def run_tool(tool, path, stdin_text=None):
-    return subprocess.run([tool, path], input=stdin_text, capture_output=True,
+def run_tool(tool, path, stdin_text=None, options=()):
+    return subprocess.run([tool, *options, path], input=stdin_text, capture_output=True,
                           text=True, timeout=TOOL_TIMEOUT)
 
 
@@ -556,6 +556,69 @@ def compare_script(tool, name, text, path, via_stdin=False):
     return problems
 
 
+# Flights in weather: the same scripts flown with the replay's weather
+# options.  In a steady wind the model works the wind out itself from the
+# documented log law; with gusts it cannot draw the game's random numbers, so
+# it learns each frame's wind from the replay's own columns and flies it.
+# name, script, replay options, wind at 10 m for the model (None: learnt)
+def weather_cases():
+    mission = scenario_full_mission()
+    climb = scenario_takeoff_and_climb()
+    rng = random.Random(20261215)
+    return [
+        ("mission in a steady headwind", mission, ["--wind", "8"], 8.0),
+        ("climb in a steady tailwind", climb, ["--wind", "-6.5"], -6.5),
+        ("mission in a strong headwind", mission, ["--wind", "25"], 25.0),
+        ("mission in stormy weather", mission, ["--weather", "stormy"], None),
+        ("climb in gusts alone", climb, ["--gusts", "3"], None),
+        ("random flight in gusty weather", random_script(rng, 90, True), ["--weather", "gusty"], None),
+        ("random ground run in a breeze", random_script(rng, 91, False), ["--weather", "breezy"], None),
+    ]
+
+
+def compare_weather(tool, name, text, path, options, wind_at_10_m):
+    """Returns a list of problem lines (empty when tool and model agree)."""
+    try:
+        result = run_tool(tool, path, options=options)
+    except subprocess.TimeoutExpired:
+        return ["no result within %d s" % TOOL_TIMEOUT]
+    if result.returncode != 0:
+        return ["exit status %d (stderr: %s)" % (result.returncode, result.stderr.strip()[:300])]
+    out = result.stdout.splitlines()
+    columns = fm.COLUMNS + fm.WEATHER_COLUMNS
+    if not out or out[0] != ",".join(columns):
+        return ["CSV header differs: %r" % (out[0] if out else "")]
+    tool_rows = [line.split(",") for line in out[1:] if line]
+    if wind_at_10_m is None:
+        learnt = {i + 1: (float(cells[-2]), float(cells[-1])) for i, cells in enumerate(tool_rows)}
+
+        def wind(frame, plane):
+            return learnt.get(frame, (0.0, 0.0))
+    else:
+        def wind(frame, plane):
+            return fm.steady_wind(wind_at_10_m, plane.altitude), 0.0
+    script = fm.parse_script(text)
+    rows = fm.run_script(script.segments, script.target, wind)
+    problems = []
+    for i, (cells, row) in enumerate(zip(tool_rows, rows)):
+        if len(cells) != len(columns):
+            return ["frame %d: %d fields instead of %d" % (i + 1, len(cells), len(columns))]
+        speed = math.hypot(row["horizontal_speed"], row["vertical_speed"])
+        diffs = [(c, cells[k], model_text(c, row[c])) for k, c in enumerate(columns)
+                 if (cell_differs(c, cells[k], row[c], speed) if c in fm.COLUMNS
+                     else not same_real(float(cells[k]), row[c], speed))]
+        if diffs:
+            problems.append("first difference in frame %d (script %s:%d):" % (row["frame"], path, row["line"]))
+            for column, t, m in diffs[:8]:
+                problems.append("    %-17s tool=%-24s model=%s" % (column, t, m))
+            break
+    if len(tool_rows) != len(rows):
+        problems.append("row count: tool %d, model %d" % (len(tool_rows), len(rows)))
+    if wind_at_10_m is not None and wind_at_10_m != 0 and not any(float(c[-2]) != 0 for c in tool_rows):
+        problems.append("the wind never blew")
+    return problems
+
+
 ERROR_CASES = [
     # name, script text, line the message must name (None: no line to name)
     ("unknown key", "target 1000\n5 up x\n", 2),
@@ -627,6 +690,11 @@ def main(argv):
     name, text = "takeoff_and_climb (standard input)", scenario_takeoff_and_climb()
     report(name, compare_script(tool, name, text, os.path.join(directory, "takeoff_and_climb.txt"),
                                 via_stdin=True))
+    for number, (name, text, options, wind) in enumerate(weather_cases()):
+        path = os.path.join(directory, "weather-%d.txt" % number)
+        with open(path, "w") as f:
+            f.write(text)
+        report("weather: " + name, compare_weather(tool, name, text, path, options, wind))
     for name, text, line in ERROR_CASES:
         report("error case: " + name, check_error_case(tool, directory, name, text, line))
     report("error case: missing file", check_error_case(tool, directory, "missing", None, None))

@@ -74,6 +74,12 @@ class Plane:
         self.brakes = False
         self.mass_fuel = 11608.0
         self.crashed = False
+        # The air's velocity over the ground (docs/weather.md): lift, drag,
+        # the Mach effects and the angle of attack work from the velocity
+        # through the air.  Zero in still air.
+        self.wind_horizontal = 0.0
+        self.wind_vertical = 0.0
+        self.air_slope = 0.0
         # The vertical speed of the last ground contact, as the hard-landing test saw it.
         self.contact_vertical_speed = None
 
@@ -95,13 +101,22 @@ class Plane:
     def collinear_speed(self):
         return math.sqrt(self.horizontal_speed ** 2 + self.vertical_speed ** 2)
 
+    def air_horizontal(self):
+        return self.horizontal_speed - self.wind_horizontal
+
+    def air_vertical(self):
+        return self.vertical_speed - self.wind_vertical
+
+    def airspeed(self):
+        return math.sqrt(self.air_horizontal() ** 2 + self.air_vertical() ** 2)
+
     # coefficients
 
     def drag_coefficient(self):
         d = self.flap_deflection
         cdrag_min = 0.012 * (7.867 - 0.377 * d + 0.046 * d ** 2 - 0.000688 * d ** 3)
         cdrag = cdrag_min + (0.02 * self.angle_of_attack) ** 2
-        m = self.match(self.collinear_speed())
+        m = self.match(self.airspeed())
         if m < self.critic_match:
             return cdrag / math.sqrt(1 - m ** 2)
         return (15 * cdrag * (m - self.critic_match)
@@ -117,7 +132,7 @@ class Plane:
             clift = (1 - (a - 15) / 15) * clift_max
         else:
             clift = 0.0
-        m = self.match(self.horizontal_speed)
+        m = self.match(self.air_horizontal())
         m_d = self.critic_match + (1 - self.critic_match) / 4
         if m <= self.critic_match:
             return clift
@@ -135,14 +150,14 @@ class Plane:
         drag_surface = self.front_surface * math.cos(a) + self.wings_surface * math.sin(a)
         spoilers_drag_factor = 2.5 if self.spoilers else 1.0
         return (self.wheels_drag() * 0.5 * self.air_density() * self.drag_coefficient()
-                * drag_surface * self.collinear_speed() ** 2 * spoilers_drag_factor)
+                * drag_surface * self.airspeed() ** 2 * spoilers_drag_factor)
 
     def lift(self):
         a = math.radians(self.angle_of_attack)
         lift_surface = self.front_surface * math.sin(a) + self.wings_surface * math.cos(a)
         spoilers_lift_factor = 0.5 if self.spoilers else 1.0
         return (0.5 * self.air_density() * self.lift_coefficient() * lift_surface
-                * self.horizontal_speed ** 2 * spoilers_lift_factor)
+                * self.air_horizontal() ** 2 * spoilers_lift_factor)
 
     def thrust(self):
         return (self.thrust_level * self.engines * self.engine_thrust
@@ -158,13 +173,13 @@ class Plane:
 
     def horizontal_force(self):
         theta = math.radians(self.pitch)
-        gamma = math.radians(self.slope)
+        gamma = math.radians(self.air_slope)
         return (math.cos(theta) * self.thrust() - math.cos(gamma) * self.drag()
                 - math.sin(theta) * self.lift() - self.friction_wheels())
 
     def vertical_force(self):
         theta = math.radians(self.pitch)
-        gamma = math.radians(self.slope)
+        gamma = math.radians(self.air_slope)
         return (math.sin(theta) * self.thrust() - math.sin(gamma) * self.drag()
                 + math.cos(theta) * self.lift() - self.weight())
 
@@ -186,7 +201,9 @@ class Plane:
             self.slope = math.degrees(math.asin(self.vertical_speed / speed))
         else:
             self.slope = 0.0
-        self.angle_of_attack = self.pitch - self.slope
+        air = self.airspeed()
+        self.air_slope = math.degrees(math.asin(self.air_vertical() / air)) if air > 0 else 0.0
+        self.angle_of_attack = self.pitch - self.air_slope
 
         horizontal_acceleration = self.horizontal_force() / self.mass()
         vertical_acceleration = self.vertical_force() / self.mass()
@@ -212,7 +229,7 @@ class Plane:
 
         if self.altitude == 0 and self.pitch > self.tail_strike_pitch:
             self.crashed = True
-        if self.collinear_speed() > self.max_speed:
+        if self.airspeed() > self.max_speed:
             self.crashed = True
         if self.altitude == 0 and self.pitch < 0:
             self.pitch = 0.0
@@ -279,6 +296,28 @@ def end_check(plane):
     if plane.altitude == 0 and landed_on_airport(plane.position) == 0:
         return "outside_runway"
     return ""
+
+
+# --- weather -------------------------------------------------------------------
+#
+# docs/weather.md: the wind given at 10 m grows with height by the log law
+# ln(h / z0) / ln(10 / z0), z0 = 0.03 m, up to 600 m and is steady above; a
+# wind from ahead blows against the flight.  The aircraft meets it at its
+# wings, 4 m above its wheels.
+
+WEATHER_COLUMNS = ("airspeed", "wind_horizontal", "wind_vertical")
+ROUGHNESS_LENGTH = 0.03
+SURFACE_LAYER_TOP = 600.0
+WING_HEIGHT = 4.0
+
+
+def steady_wind(wind_at_10_m, altitude):
+    """The horizontal wind (along the flight) the aircraft meets at `altitude`."""
+    h = altitude + WING_HEIGHT
+    if h <= ROUGHNESS_LENGTH:
+        return 0.0
+    share = math.log(min(h, SURFACE_LAYER_TOP) / ROUGHNESS_LENGTH) / math.log(10 / ROUGHNESS_LENGTH)
+    return -wind_at_10_m * share
 
 
 # --- flight scripts --------------------------------------------------------------
@@ -372,12 +411,18 @@ class Game:
         self.frame_counter = 0
         self.ended = ""
 
-    def frame(self, keys, dt_ms):
-        """Run one frame holding `keys`; returns the CSV row as a dict."""
+    def frame(self, keys, dt_ms, wind=None):
+        """Run one frame holding `keys`; returns the CSV row as a dict.
+
+        `wind`, when given, is called with the frame's number and the aircraft
+        before its step and gives the wind (horizontal, vertical) of the step;
+        the row then has the weather's columns too."""
         plane = self.plane
         dt = dt_ms / 1000
         self.frame_counter += 1
         self.controls.apply(plane, keys, self.frame_counter)
+        if wind is not None:
+            plane.wind_horizontal, plane.wind_vertical = wind(self.frame_counter, plane)
         plane.update(dt)
         end = end_check(plane)
         for n in range(3):
@@ -386,7 +431,7 @@ class Game:
         if not end and all(self.met):
             end = "success"
         self.ended = end
-        return {
+        row = {
             "frame": self.frame_counter,
             "dt": dt,
             "thrust_level": plane.thrust_level,
@@ -410,15 +455,20 @@ class Game:
             "landed": int(self.met[2]),
             "end": end,
         }
+        if wind is not None:
+            row["airspeed"] = plane.airspeed()
+            row["wind_horizontal"] = plane.wind_horizontal
+            row["wind_vertical"] = plane.wind_vertical
+        return row
 
 
-def run_script(segments, target_altitude):
+def run_script(segments, target_altitude, wind=None):
     """Fly the segments [(n_frames, keys, dt_ms[, line]), ...] from start-up.
 
     Returns one dict per frame with the replay CSV's columns (reals as floats,
     booleans as 0/1, next_runway None when no runway start lies ahead), plus
     'line': the script line of the frame statement when the segment has one.
-    Stops after the frame that ends the game.
+    Stops after the frame that ends the game.  `wind` as for Game.frame.
     """
     game = Game(target_altitude)
     rows = []
@@ -426,7 +476,7 @@ def run_script(segments, target_altitude):
         n_frames, keys, dt_ms = segment[0], segment[1], segment[2]
         line = segment[3] if len(segment) > 3 else None
         for _ in range(n_frames):
-            row = game.frame(keys, dt_ms)
+            row = game.frame(keys, dt_ms, wind)
             row["line"] = line
             rows.append(row)
             if game.ended:

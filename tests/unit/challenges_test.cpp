@@ -7,6 +7,8 @@
 #include "core/challenges.h"
 #include "session/options.h"
 #include "script/flight_script.h"
+#include "script/weather_words.h"
+#include "weather/weather.h"
 #include "world/world.h"
 
 namespace {
@@ -117,3 +119,21 @@ TEST(Challenges, CommandLine) {
 }
 
 }  // namespace
+
+// The weather challenges start at the approach's 118 m/s through the air:
+// their ground speed is that less the steady wind at the start's height.
+TEST(Challenges, WeatherStartsHoldTheApproachAirspeed) {
+    int with_weather = 0;
+    for (const Challenge& c : CHALLENGES) {
+        if (!weather_on(c.weather)) continue;
+        SCOPED_TRACE(c.name);
+        ++with_weather;
+        Plane plane(960);
+        set_challenge_state(plane, c);
+        Weather weather(c.weather, 1);
+        weather.settings.gusts = 0;  // the steady part only
+        blow_on(weather, plane, 0.017);
+        EXPECT_NEAR(plane.airspeed(), 118, 1.5);
+    }
+    EXPECT_EQ(with_weather, 3);
+}

@@ -329,6 +329,7 @@ TEST(Forces, VerticalFallHasDragButNoLift) {
     p.altitude = 500;
     p.vertical_speed = -50;
     p.slope = -90;
+    p.air_slope = -90;  // still air
     p.angle_of_attack = 90;
     EXPECT_EQ(p.lift(), 0);
     EXPECT_GT(p.drag(), 0);
@@ -345,6 +346,7 @@ TEST(Forces, ResultantsProjectEachForceOnItsOwnAxis) {
     p.horizontal_speed = 150;
     p.vertical_speed = 20;
     p.slope = std::asin(20 / p.collinear_speed()) * 180 / std::acos(-1.0);
+    p.air_slope = p.slope;  // still air
     p.pitch = 12;
     p.angle_of_attack = p.pitch - p.slope;
     p.thrust_level = 0.7;

@@ -122,6 +122,7 @@ int replay(const ReplayOptions& options) {
     if (settings.start) {
         start_challenge(game->flight, *find_challenge(*settings.start));
     }
+    start_weather(game->flight, options.weather.settings ? options.weather.settings : settings.weather);
     if (options.ghost) {
         try {
             game->ghost = ghost_track(read_flight_script(*options.ghost));
@@ -141,6 +142,7 @@ int replay(const ReplayOptions& options) {
     LandingTrack landing;
     if (!options.summary) {
         out.line = CSV_HEADER;
+        if (game->flight.weather) out.line += CSV_WEATHER_HEADER;
         out.line += '\n';
         out.write(out.line);
     }
@@ -163,6 +165,7 @@ int replay(const ReplayOptions& options) {
             } else {
                 out.line.clear();
                 append_csv_row(out.line, game->flight.frame, game->flight.dt, *game->flight.plane, game->flight.objectives.met, game->flight.end);
+                if (game->flight.weather) append_csv_weather(out.line, *game->flight.plane);
                 out.line += '\n';
                 out.write(out.line);
             }
@@ -173,7 +176,10 @@ int replay(const ReplayOptions& options) {
     if (options.png_dir && running && game->flight.frame > 0 && game->flight.frame % options.every != 0) save_frame(*game, png_dir);
     if (options.summary) {
         out.write(summary_text(summary, *game->flight.plane, game->flight.objectives));
-        if (summary.frames > 0) out.write(landing_report_text(landing, *game->flight.plane, game->flight.end, settings.start));
+        if (summary.frames > 0) {
+            out.write(landing_report_text(landing, *game->flight.plane, game->flight.end, settings.start));
+            if (const auto shear = shear_line(game->flight.shear)) out.write("  " + *shear + "\n");
+        }
     }
     out.finish();
     if (track) finish_track(*track, game->flight.end != GameEnd::none);

@@ -9,6 +9,7 @@
 
 const char* const REPLAY_USAGE =
     "usage: flightsim-replay [--summary] [--png DIR [--assist] [--ghost FILE]] [--every N] [--size WxH] [--wav FILE] "
+    "[--weather NAME] [--wind SPEED] [--gusts SIGMA] "
     "SCRIPT\n"
     "       flightsim-replay --airports | --limits | -h | --help | --version";
 
@@ -33,6 +34,9 @@ constexpr const char* OPTIONS_HELP =
     "                 `window` statement (default: the script's, else 960x720)\n"
     "  --wav FILE     also render the flight's sound into FILE: a WAV file, PCM 16-bit\n"
     "                 stereo at 48000 Hz, the game's own sound of these frames\n"
+    "";
+
+constexpr const char* LISTS_HELP =
     "  --airports     print the airports' runways as CSV (airport,runway_start,runway_end,\n"
     "                 in metres; the number is the rows' airport column) and exit\n"
     "  --limits       print the crash rules' limits as CSV (tail_strike_pitch in degrees,\n"
@@ -103,6 +107,7 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
             every_given = true;
         } else if (arg == "--size") {
             options.size = size_value(option_value(line));
+        } else if (read_weather_option(line, arg, options.weather)) {
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError("unknown option " + in_quotes(argv[line.index], SHOWN_TOKEN_BYTES));
         } else if (script) {
@@ -127,5 +132,5 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
 }
 
 std::string replay_help() {
-    return std::string(REPLAY_USAGE) + "\n\n" + ABOUT + "\n" + OPTIONS_HELP + "\n" + KEYS_HELP + "\n" + STATUS_HELP;
+    return std::string(REPLAY_USAGE) + "\n\n" + ABOUT + "\n" + OPTIONS_HELP + WEATHER_OPTIONS_HELP + LISTS_HELP + "\n" + KEYS_HELP + "\n" + STATUS_HELP;
 }

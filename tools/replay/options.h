@@ -5,6 +5,7 @@
 
 #include "script/command_line.h"
 #include "script/flight_script.h"
+#include "script/weather_option.h"
 
 // The replay tool's command line.
 struct ReplayOptions {
@@ -20,6 +21,7 @@ struct ReplayOptions {
     std::optional<WindowSize> size;    // wins over the script's `window`
     std::optional<std::string> ghost;  // with --png: a flight script drawn as a ghost
     std::optional<std::string> wav;    // also render the flight's sound into this WAV file
+    WeatherChoice weather;             // wins over the script's `weather` statement
 };
 
 extern const char* const REPLAY_USAGE;

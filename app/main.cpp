@@ -104,7 +104,7 @@ int play(const GameOptions& options, const Settings& settings, ScriptSource* scr
         FrameLimiter limiter(FPS);
         finish_start_up(*game);
         game->assist = options.assist || settings.assist;
-        if (ghost) game->ghost = ghost_track(*ghost);
+        if (ghost) game->ghost = ghost_flight(*ghost);
         if (open_audio(*audio, options.volume_given ? options.volume : settings.volume, options.mute || settings.mute))
             game->sound = &audio->link;
         if (script) {

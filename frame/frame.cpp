@@ -35,7 +35,7 @@ constexpr int BANDS_PER_THREAD = 2;
 // drawn with its own copies of the aircraft's pictures (made again when a
 // resize made new ones).
 void draw_ghost_now(Game& game) {
-    const GhostPoint* at = ghost_at(game.ghost, game.flight.flown_ms);
+    const GhostPoint* at = ghost_point(*game.ghost, game.flight.flown_ms);
     if (!at) return;
     const AircraftPictures& pictures = game.plane_pictures;
     if (game.ghost_source != pictures.gear_down) {
@@ -88,12 +88,12 @@ void draw_scene_and_aircraft(Game& game, const ShadowCaster& shadow, const SDL_R
     const int lines = canvas.frame->h;
     const int bands = threads * BANDS_PER_THREAD;
 
-    if (threads == 1 || plane.crashed || !game.ghost.empty()) {
+    if (threads == 1 || plane.crashed || game.ghost) {
         const int count = threads == 1 ? 1 : bands;
         game.bands.run(count, [&](int b, int thread) {
             draw_scene_band(game, shadow, thread, Band{lines * b / count, lines * (b + 1) / count});
         });
-        if (!game.ghost.empty()) draw_ghost_now(game);
+        if (game.ghost) draw_ghost_now(game);
         draw_aircraft(canvas, game.flight.view, game.flight.H, plane, game.plane_pictures);
         if (panel) fill_translucent(canvas, *panel, grey);
         return;
@@ -153,6 +153,7 @@ FrameResult run_frame(Game& game, int dt_ms, const HeldKeys& keys, const std::ve
     game.step = step_flight(game.flight, dt_ms, keys, events);
     if (game.step.closed) return FrameResult::closed;
     if (game.step.resized) fit_screen(game);
+    if (game.ghost) fly_ghost_to(*game.ghost, game.flight.flown_ms);
     return updateScreen(game, game.step);
 }
 

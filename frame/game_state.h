@@ -112,7 +112,7 @@ struct Game {
 
     // A recorded flight drawn as a translucent aircraft where it was at the
     // same time since the start (--ghost); empty for none. Only drawn.
-    std::vector<GhostPoint> ghost;
+    std::optional<GhostFlight> ghost;
     SpriteHandle ghost_source;        // the aircraft picture the ghost's copies were made from
     AircraftPictures ghost_pictures;  // copies of both gear pictures (a ghost is never a wreck)
     bool can_retry = false;           // R on the end screen flies again (a flight flown with the keys)

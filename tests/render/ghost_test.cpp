@@ -22,7 +22,7 @@ std::unique_ptr<Game> fly_script(const FlightScript& script, long frames, const 
     auto game = start_headless_game(960, 720, *script.seed, 1);
     start_challenge(game->flight, *find_challenge(*script.start));
     game->flight.challenge = find_challenge(*script.start);
-    if (ghost) game->ghost = ghost_track(*ghost);
+    if (ghost) game->ghost = ghost_flight(*ghost);
     game->drawing = false;
     long flown = 0;
     for (const FrameRun& run : script.runs)
@@ -119,7 +119,7 @@ TEST(Ghost, ADelayedFlightSitsWhereItsPositionPutsIt) {
     const double expected =
         (track[static_cast<std::size_t>(behind - 1)].position - game->flight.plane->position) / game->flight.view.pixel_to_length;
     EXPECT_LT(expected, -100) << "the delayed flight is well behind";
-    const GhostPoint* at = ghost_at(game->ghost, game->flight.flown_ms);
+    const GhostPoint* at = ghost_point(*game->ghost, game->flight.flown_ms);
     ASSERT_NE(at, nullptr);
     EXPECT_EQ(at->position, track[static_cast<std::size_t>(behind - 1)].position);
     EXPECT_NEAR(left_edge(ghost, scene.w) - left_edge(aircraft, scene.w), expected, 1.0);

@@ -44,4 +44,35 @@ TEST(GhostTrack, FliesTheChallengeStartAndStopsAtTheEnd) {
     EXPECT_EQ(track.back().altitude, 0);
 }
 
+// The ghost flown lazily is where the whole track says, at every time, as
+// the game's clock moves on and again after it starts over (a new flight).
+TEST(GhostFlight, FlownLazilyItIsWhereTheTrackSays) {
+    const FlightScript script = parse("seed 3\nstart short-final\ndt 10\n30 up\ndt 20\n40 up q\n");
+    const auto track = ghost_track(script);
+    GhostFlight ghost = ghost_flight(script);
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::int64_t time = 0; time <= track.back().time_ms + 50; time += 7) {
+            SCOPED_TRACE(std::to_string(pass) + " at " + std::to_string(time));
+            fly_ghost_to(ghost, time);
+            const GhostPoint* lazy = ghost_point(ghost, time);
+            const GhostPoint* whole = ghost_at(track, time);
+            ASSERT_EQ(lazy == nullptr, whole == nullptr);
+            if (!lazy) continue;
+            EXPECT_EQ(lazy->time_ms, whole->time_ms);
+            EXPECT_EQ(lazy->position, whole->position);
+            EXPECT_EQ(lazy->altitude, whole->altitude);
+            EXPECT_EQ(lazy->pitch, whole->pitch);
+        }
+}
+
+// A recording of thirty million frames costs no more than the frames the
+// game has reached: a second of flight flies a second of the ghost.
+TEST(GhostFlight, ALongRecordingIsFlownOnlyAsFarAsTheGame) {
+    GhostFlight ghost = ghost_flight(parse("dt 17\n10000000 up\n10000000 up\n10000000 up\n"));
+    fly_ghost_to(ghost, 1000);
+    EXPECT_EQ(ghost.flight.frame, 1000 / 17);
+    ASSERT_NE(ghost_point(ghost, 1000), nullptr);
+    EXPECT_EQ(ghost_point(ghost, 1000)->time_ms, 1000 / 17 * 17);
+}
+
 }  // namespace

@@ -125,7 +125,7 @@ int replay(const ReplayOptions& options) {
     start_weather(game->flight, options.weather.settings ? options.weather.settings : settings.weather);
     if (options.ghost) {
         try {
-            game->ghost = ghost_track(read_flight_script(*options.ghost));
+            game->ghost = ghost_flight(read_flight_script(*options.ghost));
         } catch (const UnreadableScript& error) {
             std::string message = error.what();
             if (message.starts_with("flightsim: ")) message = "flightsim-replay: " + message.substr(11);

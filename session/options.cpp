@@ -42,7 +42,7 @@ constexpr const char* OPTIONS_HELP =
 
 constexpr const char* SOUND_OPTIONS_HELP =
     "  --mute         start with the sound off (M turns it on and off)\n"
-    "  --volume N     the sound's level, 0 to 100 (default 100)\n"
+    "  --volume N     the sound's level, 0 to 100, 0.4 dB a step (default 100)\n"
     "  --no-config    neither read nor write the settings file\n"
     "  -h, --help     print this help and exit\n"
     "  --version      print the version and exit\n";

@@ -51,7 +51,7 @@ class Pilot:
 
     @property
     def p(self):
-        return self.game.flight.plane
+        return self.game.plane
 
     @property
     def ended(self):

@@ -86,15 +86,18 @@ run: deps configure
 bench: deps build
 	./$(BUILD)/flightsim-bench
 
-# Fuzzes the flight-script parser, then the scores table's reader (clang's
-# libFuzzer), for FUZZ_SECONDS each; the corpora grow in
-# $(BUILD)/tests/fuzz-corpus and fuzz-corpus-scores, findings land there as crash-*.
+# Fuzzes the flight-script parser, the scores table's reader and the settings
+# file's reader (clang's libFuzzer), for FUZZ_SECONDS each; the corpora grow in
+# $(BUILD)/tests/fuzz-corpus, fuzz-corpus-scores and fuzz-corpus-settings,
+# findings land there as crash-*.
 FUZZ_SECONDS ?= 600
 fuzz: test-deps configure
-	@cmake --build $(BUILD) --target flight_script_fuzz scores_table_fuzz
+	@cmake --build $(BUILD) --target flight_script_fuzz scores_table_fuzz settings_fuzz
 	bash tests/fuzz/run_fuzz.sh $(BUILD)/tests/flight_script_fuzz examples $(BUILD)/tests/fuzz-corpus \
 	  -max_total_time=$(FUZZ_SECONDS) -timeout=10
 	bash tests/fuzz/run_fuzz.sh $(BUILD)/tests/scores_table_fuzz tests/fuzz/scores-seeds $(BUILD)/tests/fuzz-corpus-scores \
+	  -max_total_time=$(FUZZ_SECONDS) -timeout=10
+	bash tests/fuzz/run_fuzz.sh $(BUILD)/tests/settings_fuzz tests/fuzz/settings-seeds $(BUILD)/tests/fuzz-corpus-settings \
 	  -max_total_time=$(FUZZ_SECONDS) -timeout=10
 
 # Redraws the seven images from their generator into assets/, and the icon into data/.

@@ -4,6 +4,13 @@
 
 namespace {
 
+// A word of the file as a warning quotes it: at most this many bytes, so a
+// line of any length gives a short warning.
+constexpr std::size_t SHOWN_BYTES = 40;
+std::string shown(std::string_view word) {
+    return word.size() <= SHOWN_BYTES ? std::string(word) : std::string(word.substr(0, SHOWN_BYTES)) + "...";
+}
+
 constexpr const char* HEADER =
     "# flightsim settings, kept between runs. One \"name = value\" a line; a\n"
     "# line left out keeps its default, and deleting the file restores them all.\n"
@@ -49,24 +56,24 @@ std::string read_line(std::string_view name, std::string_view value, Settings& s
     if (name.starts_with("key ")) {
         const std::string_view word = trimmed(name.substr(4));
         const auto action = action_named(word);
-        if (!action) return "no action is called \"" + std::string(word) + "\"";
+        if (!action) return "no action is called \"" + shown(word) + "\"";
         slot = index_of(*action);
-        if (seen[slot]) return "the key of " + std::string(word) + " is given twice";
+        if (seen[slot]) return "the key of " + shown(word) + " is given twice";
         seen[slot] = true;
-        if (value.empty()) return "no key given for " + std::string(word);
-        if (known && !known(value)) return "no key is called \"" + std::string(value) + "\"";
+        if (value.empty()) return "no key given for " + shown(word);
+        if (known && !known(value)) return "no key is called \"" + shown(value) + "\"";
         // A clash is found once every key is read: swapping two keys in the
         // file passes through no clash.
         settings.bindings.keys[slot] = std::string(value);
         const std::string reserved = reserved_key(*action, value);
-        if (!reserved.empty()) return reserved + "; it cannot be bound to " + std::string(word);
+        if (!reserved.empty()) return reserved + "; it cannot be bound to " + shown(word);
         return "";
     }
     const std::array<std::string_view, 4> plain{"volume", "mute", "assist", "fullscreen"};
     for (std::size_t n = 0; n < plain.size(); ++n)
         if (name == plain[n]) slot = ACTION_COUNT + n + 1;
-    if (slot == 0) return "no setting is called \"" + std::string(name) + "\"";
-    if (seen[slot - 1]) return std::string(name) + " is given twice";
+    if (slot == 0) return "no setting is called \"" + shown(name) + "\"";
+    if (seen[slot - 1]) return shown(name) + " is given twice";
     seen[slot - 1] = true;
     if (name == "volume") {
         const auto volume = volume_value(value);
@@ -75,7 +82,7 @@ std::string read_line(std::string_view name, std::string_view value, Settings& s
         return "";
     }
     const auto on = yes_no(value);
-    if (!on) return std::string(name) + " must be yes or no";
+    if (!on) return shown(name) + " must be yes or no";
     if (name == "mute") settings.mute = *on;
     if (name == "assist") settings.assist = *on;
     if (name == "fullscreen") settings.fullscreen = *on;

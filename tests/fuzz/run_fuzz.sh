@@ -1,5 +1,5 @@
 #!/bin/bash
-# Runs a fuzz target (the flight script's or the scores table's) on a corpus
+# Runs a fuzz target (the flight script's, the scores table's or the settings') on a corpus
 # seeded from SEEDS_DIR, with the dictionary named after it (NAME_fuzz: NAME.dict).
 # Usage: run_fuzz.sh FUZZER SEEDS_DIR CORPUS_DIR LIBFUZZER_OPTION...
 # New inputs go to CORPUS_DIR; a finding is written there as crash-* and

@@ -38,6 +38,7 @@ void restart_flight(Flight& flight) {
     flight.dt = 0;
     flight.end = GameEnd::none;
     flight.flown_ms = 0;
+    flight.cloud_drift = 0;
     start_flight(flight);
 }
 

@@ -57,6 +57,9 @@ struct Flight {
     GameEnd end = GameEnd::none;  // how the flight ended, once it has
     const Challenge* challenge = nullptr;
     std::optional<Weather> weather;  // none in still air
+    // How far the air, and the clouds in it, has moved along the ground (m);
+    // the clouds are kept where they are in the air. 0 in still air.
+    double cloud_drift = 0;
     ShearPassage shear;              // the challenge's microburst, when it has one
 };
 

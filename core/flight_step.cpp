@@ -2,14 +2,22 @@
 
 #include <cstddef>
 
+#include "weather/wind_profile.h"
 #include "world/world.h"
 
 void advance_scene(Flight& f, double horizontal_speed, double vertical_speed, double dt) {
     View& view = f.view;
     const Plane& plane = *f.plane;
-    spawn_clouds(f.clouds, f.random, f.frame, view.position_range_screen.second, view.altitude_range_screen.second);
+    // The clouds ride the wind above the surface layer, where nearly all of
+    // them float (a headwind blows them back, toward the smaller positions).
+    // They are kept where they are in the air: spawned and dropped against
+    // the view moved into the air's frame.
+    if (f.weather) f.cloud_drift += steady_wind(f.weather->settings, SURFACE_LAYER_TOP) * dt;
+    spawn_clouds(f.clouds, f.random, f.frame, view.position_range_screen.second - f.cloud_drift,
+                 view.altitude_range_screen.second);
     f.positional_change = shift_view_horizontally(view, horizontal_speed, dt);
-    discard_clouds(f.clouds, view.position_range_screen.first, f.sizes.cloud_width, view.pixel_to_length);
+    discard_clouds(f.clouds, view.position_range_screen.first - f.cloud_drift, f.sizes.cloud_width,
+                   view.pixel_to_length);
     shift_view_vertically(view, plane.y, vertical_speed, dt);
 
     scroll_landscape(f.landscape, f.positional_change, view.pixel_to_length);
@@ -74,4 +82,11 @@ FlightStep step_flight(Flight& f, int dt_ms, const HeldKeys& keys, const std::ve
         step.end = f.end;
     }
     return step;
+}
+
+View view_in_the_air(const Flight& flight) {
+    View air = flight.view;
+    air.position_range_screen.first -= flight.cloud_drift;
+    air.position_range_screen.second -= flight.cloud_drift;
+    return air;
 }

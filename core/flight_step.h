@@ -68,6 +68,10 @@ FlightStep step_flight(Flight& flight, int dt_ms, const HeldKeys& keys, const st
 // speeds, a challenge's start with those of its way to the start.
 void advance_scene(Flight& flight, double horizontal_speed, double vertical_speed, double dt);
 
+// The view as the clouds see it: moved with the air they drift in. The
+// flight's own view in still air.
+View view_in_the_air(const Flight& flight);
+
 // Latches the objectives shown as they are met and tests the others; true
 // when all three hold.
 bool objectives_met(Objectives& objectives, const Plane& plane);

@@ -80,7 +80,7 @@ void draw_scene_band(Game& game, const ShadowCaster& shadow, int thread, Band ba
 void draw_scene_and_aircraft(Game& game, const ShadowCaster& shadow, const SDL_Rect* panel) {
     const Plane& plane = *game.flight.plane;
     Canvas& canvas = game.canvas;
-    choose_clouds(game.clouds_to_draw, game.flight.view, game.flight.W, game.flight.H, game.flight.clouds, game.cloud_images, game.cloud_shapes,
+    choose_clouds(game.clouds_to_draw, view_in_the_air(game.flight), game.flight.W, game.flight.H, game.flight.clouds, game.cloud_images, game.cloud_shapes,
                   game.images.cloud_image->w);
     const int threads = game.bands.threads();
     if (game.cloud_pieces.size() < static_cast<std::size_t>(threads))

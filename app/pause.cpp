@@ -21,6 +21,24 @@ constexpr int PAUSED_WAKE_MS = 250;
 
 }  // namespace
 
+namespace {
+
+// The kept frame with the help over it, or the pause line, and a
+// screenshot's line while it shows; presented.
+void show_paused(Game& game, SDL_Surface* under, bool help) {
+    const double W = game.flight.W;
+    const double H = game.flight.H;
+    SDL_BlitSurface(under, nullptr, game.canvas.frame, nullptr);
+    if (help)
+        draw_help(game.canvas, game.hud, W, H, game.bindings);
+    else
+        draw_paused_line(game.canvas, game.hud, W, H, bound_key(game.bindings, Action::pause));
+    if (game.flight.frame < game.notice_until) draw_notice(game.canvas, game.hud, W, H, game.notice);
+    present(game);
+}
+
+}  // namespace
+
 bool hold_paused(Game& game, Gamepads& pads, bool for_help, std::vector<WindowEvent>& next_frame_events) {
     // Presenting may move the frame to new pixels (a resize of a frame drawn
     // in the window's own): it is looked up anew at every use.
@@ -40,13 +58,7 @@ bool hold_paused(Game& game, Gamepads& pads, bool for_help, std::vector<WindowEv
     while (paused && !closed) {
         // Other events (a stick's motion, the mouse) only wake the loop.
         if (redraw || SDL_GetTicks64() - shown_at >= PAUSED_WAKE_MS) {
-            SDL_BlitSurface(under, nullptr, game.canvas.frame, nullptr);
-            if (help)
-                draw_help(game.canvas, game.hud, game.flight.W, game.flight.H, game.bindings);
-            else
-                draw_paused_line(game.canvas, game.hud, game.flight.W, game.flight.H, bound_key(game.bindings, Action::pause));
-            if (game.flight.frame < game.notice_until) draw_notice(game.canvas, game.hud, game.flight.W, game.flight.H, game.notice);
-            present(game);
+            show_paused(game, under, help);
             shown_at = SDL_GetTicks64();
             redraw = false;
         }

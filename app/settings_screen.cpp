@@ -117,6 +117,23 @@ void bind(Game& game, Screen& screen, SDL_Keycode pressed) {
     apply(game, screen);
 }
 
+// The mouse: hovering chooses a row, a click sets it (the right button steps back).
+void pointer_event(Game& game, const SDL_Event& event, Screen& screen) {
+    if (event.type == SDL_MOUSEMOTION) {
+        const std::size_t at = menu_item_at(screen.boxes, event.motion.x, event.motion.y);
+        if (at < ROWS && at != screen.chosen) {
+            screen.chosen = at;
+            screen.redraw = true;
+        }
+        return;
+    }
+    const std::size_t at = menu_item_at(screen.boxes, event.button.x, event.button.y);
+    if (at < ROWS) {
+        screen.chosen = at;
+        choose(game, screen, event.button.button == SDL_BUTTON_RIGHT ? -1 : 1);
+    }
+}
+
 void screen_event(Game& game, const SDL_Event& event, Screen& screen) {
     if (screen.binding) {
         if (event.type == SDL_KEYDOWN && !event.key.repeat) bind(game, screen, event.key.keysym.sym);
@@ -140,22 +157,8 @@ void screen_event(Game& game, const SDL_Event& event, Screen& screen) {
                 default: break;
             }
             break;
-        case SDL_MOUSEMOTION: {
-            const std::size_t at = menu_item_at(screen.boxes, event.motion.x, event.motion.y);
-            if (at < ROWS && at != screen.chosen) {
-                screen.chosen = at;
-                screen.redraw = true;
-            }
-            break;
-        }
-        case SDL_MOUSEBUTTONDOWN: {
-            const std::size_t at = menu_item_at(screen.boxes, event.button.x, event.button.y);
-            if (at < ROWS) {
-                screen.chosen = at;
-                choose(game, screen, event.button.button == SDL_BUTTON_RIGHT ? -1 : 1);
-            }
-            break;
-        }
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN: pointer_event(game, event, screen); break;
         case SDL_CONTROLLERBUTTONDOWN:
             switch (event.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_DPAD_UP: step(screen, -1); break;

@@ -19,13 +19,12 @@
 #include "practice/landing_report.h"
 #include "files/atomic_write.h"
 #include "files/bounded_read.h"
+#include "files/set_aside.h"
 #include "script/printable.h"
 
 namespace {
 
 constexpr const char* HEADER = "# flightsim best landings 1";
-// Names tried for setting a bad file aside before it is left where it is.
-constexpr int ASIDE_TRIES = 100;
 
 [[noreturn]] void fail(const std::string& what, int error) {
     throw std::runtime_error(what + ": " + std::strerror(error));
@@ -161,21 +160,6 @@ void order(std::vector<ScoreEntry>& entries) {
     });
 }
 
-// A name beside the file that holds nothing yet: file.bad, file.2.bad ...
-// Empty, with `error` set, when none can be found in a bounded number of tries.
-std::string aside_name(const std::string& path, int& error) {
-    for (int n = 1; n <= ASIDE_TRIES; ++n) {
-        std::string name = n == 1 ? path + ".bad" : path + "." + std::to_string(n) + ".bad";
-        struct stat status;
-        if (::lstat(name.c_str(), &status) == 0) continue;
-        if (errno == ENOENT) return name;
-        error = errno;  // a name too long, a folder that cannot be searched: no other does better
-        return "";
-    }
-    error = EEXIST;
-    return "";
-}
-
 enum class TableRead { ok, bad };
 
 // The table in the folder: empty when there is none; `bad` with the problem
@@ -206,9 +190,8 @@ bool read_locked(const std::string& folder, std::vector<ScoreEntry>& entries, st
     if (read_table(folder, entries, problem) == TableRead::ok) return true;
     const std::string path = folder + "/" + SCORES_FILE;
     int error = 0;
-    const std::string aside = aside_name(path, error);
-    if (aside.empty() || ::rename(path.c_str(), aside.c_str()) != 0) {
-        if (!aside.empty()) error = errno;
+    const std::string aside = set_aside(path, error);
+    if (aside.empty()) {
         warning = "flightsim: the scores file " + in_quotes(path) + " cannot be used (" + problem +
                   ") nor set aside (" + std::strerror(error) + "); landings are not kept";
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "settings/settings.h"
@@ -9,7 +10,7 @@
 
 inline constexpr const char* SETTINGS_FILE = "settings.conf";
 // A settings file is a few hundred bytes; one far larger is no settings file.
-inline constexpr long MAX_SETTINGS_BYTES = 64 * 1024;
+inline constexpr std::size_t MAX_SETTINGS_BYTES = 64 * 1024;
 
 // The file's path. Throws std::runtime_error when neither XDG_CONFIG_HOME
 // nor HOME gives a place.
@@ -33,7 +34,7 @@ LoadedSettings load_settings(const std::string& path, const KnownKey& known = {}
 // or one that cannot be used (what --help shows from).
 std::optional<Settings> peek_settings(const std::string& path, const KnownKey& known = {});
 
-// Writes the settings atomically: a new file beside it, made with
-// O_CREAT|O_EXCL and never through a link, synced, then renamed over it.
+// Writes the settings atomically (write_file_atomically, files/): a new
+// file beside it, never through a link, synced, then renamed over it.
 // Makes the folder when missing. Throws std::runtime_error.
 void save_settings(const std::string& path, const Settings& settings);

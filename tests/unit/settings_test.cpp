@@ -184,7 +184,7 @@ TEST_F(SettingsFolder, NotARegularFileNorAHugeOneIsRead) {
     // A FIFO with no writer: reading it must not wait.
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
     LoadedSettings loaded = load_settings(path);
-    EXPECT_NE(loaded.warning.find("(not a regular file)"), std::string::npos) << loaded.warning;
+    EXPECT_NE(loaded.warning.find("(it is not a regular file)"), std::string::npos) << loaded.warning;
     EXPECT_TRUE(fs::is_fifo(path + ".bad"));
 
     std::ofstream(path) << std::string(MAX_SETTINGS_BYTES, '#') << "\nvolume = 3\n";

@@ -90,6 +90,25 @@ int commit_temporary(TemporaryFile& file) {
     return 0;
 }
 
+int link_temporary(TemporaryFile& file, const std::string& name) {
+    int error = 0;
+    if (file.fd >= 0) {
+        if (::fsync(file.fd) != 0) error = errno;
+        if (::close(file.fd) != 0 && error == 0) error = errno;
+        file.fd = -1;
+    }
+    if (error == 0 && ::link(file.path.c_str(), name.c_str()) != 0) error = errno;
+    if (error == EEXIST) return error;
+    if (error != 0) {
+        discard_temporary(file);
+        return error;
+    }
+    ::unlink(file.path.c_str());
+    file.path.clear();
+    file.target = name;
+    return 0;
+}
+
 void discard_temporary(TemporaryFile& file) {
     if (file.fd >= 0) ::close(file.fd);
     file.fd = -1;

@@ -31,6 +31,11 @@ int write_all(TemporaryFile& file, std::string_view text);
 // temporary file is removed.
 int commit_temporary(TemporaryFile& file);
 
+// Flushes the file to the disk, closes it and gives it the new name `name`
+// beside it, never over a file that is there: EEXIST then, and the
+// temporary file stays for another name. Any other failure removes it.
+int link_temporary(TemporaryFile& file, const std::string& name);
+
 // Closes and removes a temporary file not committed; nothing when none.
 void discard_temporary(TemporaryFile& file);
 

@@ -1,7 +1,6 @@
 #include "frame/screenshot.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "files/atomic_write.h"
+#include "frame/png_file.h"
 #include "session/picture_path.h"
 #include "script/printable.h"
 
@@ -71,27 +72,23 @@ std::string write_picture(const ScreenshotWriter::Job& job) {
     std::filesystem::create_directories(folder, made);
     if (made) return "Screenshot not saved: " + made.message() + " (" + printable(folder) + ")";
     // The picture is whole under a name of its own before it takes its name;
-    // link() never replaces a file, so an existing picture is never written over.
-    const std::string temporary =
-        folder + "/.flightsim-" + std::to_string(::getpid()) + "-" + std::to_string(SDL_GetTicks64()) + ".png.part";
-    if (IMG_SavePNG(job.pixels, temporary.c_str()) != 0) {
-        const std::string why = SDL_GetError();
-        ::unlink(temporary.c_str());
+    // a link never replaces a file, so an existing picture is never written over.
+    TemporaryFile temporary;
+    if (const int error = create_temporary(temporary, folder + "/" + picture_name(job.taken, 1), 0666))
+        return "Screenshot not saved: " + std::string(std::strerror(error)) + " (" + printable(folder) + ")";
+    std::string why;
+    if (!write_png(job.pixels, temporary.fd, why)) {
+        discard_temporary(temporary);
         return "Screenshot not saved: " + why;
     }
     for (int n = 1; n < 1000; ++n) {
         const std::string path = folder + "/" + picture_name(job.taken, n);
-        if (::link(temporary.c_str(), path.c_str()) == 0) {
-            ::unlink(temporary.c_str());
-            return "Screenshot: " + printable(path);
-        }
-        if (errno != EEXIST) {
-            const int error = errno;
-            ::unlink(temporary.c_str());
+        const int error = link_temporary(temporary, path);
+        if (error == 0) return "Screenshot: " + printable(path);
+        if (error != EEXIST)
             return "Screenshot not saved: " + std::string(std::strerror(error)) + " (" + printable(path) + ")";
-        }
     }
-    ::unlink(temporary.c_str());
+    discard_temporary(temporary);
     return "Screenshot not saved: every name of this second is taken";
 }
 

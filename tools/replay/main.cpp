@@ -1,8 +1,6 @@
 // Flies a flight script through the game's own frame, headless, and writes a
 // CSV row per frame; optionally renders frames to PNG files.
 #include <SDL.h>
-#include <SDL_image.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include "core/challenges.h"
 #include "frame/frame.h"
 #include "frame/game_state.h"
+#include "frame/png_file.h"
 #include "practice/ghost_track.h"
 #include "app/playback.h"
 #include "app/startup.h"
@@ -63,16 +62,10 @@ void save_frame(const Game& game, const std::string& dir) {
     // The frame that ends the game is pictured as its end screen showed it.
     SDL_Surface* shown = game.canvas.end_screen ? game.canvas.end_screen : game.canvas.frame;
     SDL_Surface* opaque = SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_RGB24, 0);
-    // SDL writes through a stream of its own on a copy of the descriptor, and closes it.
-    const int own = ::dup(temporary.fd);
-    std::FILE* stream = own >= 0 ? ::fdopen(own, "wb") : nullptr;
-    if (!stream && own >= 0) ::close(own);
-    SDL_RWops* out = stream ? SDL_RWFromFP(stream, SDL_TRUE) : nullptr;
-    if (!out && stream) std::fclose(stream);
-    const bool saved = opaque && out && IMG_SavePNG_RW(opaque, out, 1) == 0;
+    std::string why = opaque ? "" : SDL_GetError();
+    const bool saved = opaque && write_png(opaque, temporary.fd, why);
     if (opaque) SDL_FreeSurface(opaque);
     if (!saved) {
-        const std::string why = stream ? SDL_GetError() : reason(errno);
         discard_temporary(temporary);
         throw cannot(why);
     }

@@ -3,7 +3,8 @@
 # driver in the real window: three starts in a row, each with the engines at
 # the flight's level within 50 ms of the sound's first sample (no spool-up
 # from silence); muted for 5 s while the thrust goes to full, then unmuted,
-# the engines sound at full thrust within 100 ms.
+# the engines sound at full thrust within 100 ms (against their level from
+# 0.2 s on, before the rising speed adds to the noise).
 #
 # Usage: sound_timing_test.sh FLIGHTSIM_BINARY
 set -u
@@ -81,11 +82,13 @@ if start_game; then
     sleep 2
     stop_game
     early=$(level_after_onset "$SDL_DISKAUDIOFILE" "$muted_at" 0.08 0.02)
-    steady=$(level_after_onset "$SDL_DISKAUDIOFILE" "$muted_at" 1.0 0.5)
+    # Measured soon after, as the aircraft gathers speed at full thrust and
+    # the air's noise grows with it (about 1 dB a second).
+    steady=$(level_after_onset "$SDL_DISKAUDIOFILE" "$muted_at" 0.2 0.5)
     before=$(level_after_onset "$SDL_DISKAUDIOFILE" 0 0.5 0.5)
     if [ "$early" != none ] && [ "$steady" != none ] && within "${early% *}" "${steady% *}" 2 &&
         awk "BEGIN { exit !(${steady% *} > ${before% *} + 6) }"; then
-        pass "unmuted: the engines at full thrust within 100 ms ($early dB / $steady dB at 1 s, $before dB at idle)"
+        pass "unmuted: the engines at full thrust within 100 ms ($early dB / $steady dB at 0.2 s, $before dB at idle)"
     else
         fail "unmuted: the engines at full thrust within 100 ms" "$early against $steady ($before at idle)"
     fi

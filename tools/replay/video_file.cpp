@@ -116,7 +116,8 @@ void pump(VideoFile& video, std::int64_t most_frames, bool all_sound) {
             if (video.front_sent == front.rgb.size()) {
                 video.front_sent = 0;
                 --video.frames_waiting;
-                if (--front.times == 0) {
+                // The latest frame stays, for the video's frames it may fill yet.
+                if (--front.times == 0 && video.waiting.size() > 1) {
                     video.spare.push_back(std::move(front.rgb));
                     video.waiting.pop_front();
                 }
@@ -170,7 +171,7 @@ std::vector<std::string> ffmpeg_arguments(const VideoFile& video, bool lossless)
         "-map", "0:v", "-map", "1:a"};
     const std::vector<std::string> codecs =
         lossless ? std::vector<std::string>{"-c:v", "libx264rgb", "-qp", "0", "-preset", "ultrafast", "-c:a", "alac"}
-                 : std::vector<std::string>{"-c:v", "libx264", "-preset", "veryfast", "-crf", "20", "-pix_fmt",
+                 : std::vector<std::string>{"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt",
                                             "yuv420p", "-c:a", "aac", "-b:a", "160k", "-movflags", "+faststart"};
     args.insert(args.end(), codecs.begin(), codecs.end());
     args.insert(args.end(), {"-f", "mp4", "-y", "file:/proc/self/fd/" + std::to_string(OUTPUT_FD)});
@@ -290,6 +291,11 @@ void add_video_frame(VideoFile& video, SDL_Surface* picture, int dt_ms) {
     if (SDL_ConvertPixels(video.w, video.h, shown->format->format, shown->pixels, shown->pitch, SDL_PIXELFORMAT_RGB24,
                           frame.rgb.data(), 3 * video.w) != 0)
         fail(video, SDL_GetError());
+    // A frame that filled none of the video's frames was never on screen at one of them.
+    if (!video.waiting.empty() && video.waiting.back().times == 0) {
+        video.spare.push_back(std::move(video.waiting.back().rgb));
+        video.waiting.pop_back();
+    }
     video.waiting.push_back(std::move(frame));
     // The video's frame j, at j / VIDEO_FPS s, shows the game's frame on screen then.
     video.shown_ms += dt_ms;
@@ -298,10 +304,8 @@ void add_video_frame(VideoFile& video, SDL_Surface* picture, int dt_ms) {
 
 void finish_video(VideoFile& video) {
     // The last frame stays while the sound plays on.
-    if (!video.waiting.empty() || video.frames > 0) {
-        if (video.waiting.empty()) video.waiting.push_back({video.spare.back(), 0});
+    if (!video.waiting.empty())
         fill_frames(video, (video.sound_samples * VIDEO_FPS + SAMPLE_RATE - 1) / SAMPLE_RATE - video.frames);
-    }
     pump(video, 0, true);
     close_fd(video.frames_fd);
     close_fd(video.sound_fd);

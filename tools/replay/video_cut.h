@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "tools/replay/video_file.h"
+#include "frame/video_file.h"
 
 struct Game;
 struct SDL_Surface;

@@ -1,4 +1,4 @@
-#include "tools/replay/video_file.h"
+#include "frame/video_file.h"
 
 #include <SDL.h>
 #include <fcntl.h>

@@ -130,8 +130,9 @@ OutputCost measure_output_cost(std::uint64_t seed) {
 bool print_output_cost(const OutputCost& cost) {
     std::printf("\npictures (flightsim-replay --png) of the planned take-off, %ld frames at %dx%d:\n", cost.png_frames,
                 PNG_SIZE.w, PNG_SIZE.h);
-    std::printf("  %.1f frames a second (%.0f KB a picture); written as before, by SDL_image on the frame's thread: %.1f\n",
-                cost.png_per_s, cost.png_kb, cost.png_before_per_s);
+    std::printf(
+        "  %.1f frames a second (%.0f KB a picture); written as before, by SDL_image on the frame's thread: %.1f\n",
+        cost.png_per_s, cost.png_kb, cost.png_before_per_s);
     const bool png_met = cost.png_per_s >= PNG_TARGET_PER_S;
     std::printf("  at least %.0f frames a second: %s\n", PNG_TARGET_PER_S, png_met ? "met" : "NOT MET");
     if (!cost.video_wall_s) return png_met;

@@ -13,7 +13,7 @@ namespace {
 
 // Pictures are written for speed: a frame of the game (long runs of sky and
 // ground) packs at zlib's level 2 with no row filter about 10 % larger than
-// at the defaults, at three times the speed (docs/performance.md).
+// at the defaults, in a fifth of the time (docs/performance.md).
 constexpr int COMPRESSION_LEVEL = 2;
 constexpr int ROW_FILTER = PNG_FILTER_NONE;
 constexpr std::size_t CAUSE_BYTES = 200;

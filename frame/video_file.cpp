@@ -73,7 +73,8 @@ void close_fd(int& fd) {
 // ffmpeg ended with `status` (-1: killed): what it said, as the reason.
 [[noreturn]] void ffmpeg_failed(const VideoFile& video, int status) {
     std::string said = ffmpeg_said(video);
-    if (said.empty()) said = status < 0 ? "it was stopped by a signal" : "it ended with status " + std::to_string(status);
+    if (said.empty())
+        said = status < 0 ? "it was stopped by a signal" : "it ended with status " + std::to_string(status);
     fail(video, "ffmpeg failed: " + printable(said.substr(0, SHOWN_MESSAGE_BYTES)));
 }
 
@@ -102,8 +103,8 @@ void pump(VideoFile& video, std::int64_t most_frames, bool all_sound) {
         for (const pollfd& fd : fds)
             if (fd.revents & (POLLERR | POLLHUP | POLLNVAL)) ffmpeg_stopped(video);
         if (fds[1].revents & POLLOUT) {
-            const ssize_t n = ::write(video.sound_fd, video.sound.data() + video.sound_sent,
-                                      video.sound.size() - video.sound_sent);
+            const ssize_t n =
+                ::write(video.sound_fd, video.sound.data() + video.sound_sent, video.sound.size() - video.sound_sent);
             if (n < 0 && errno != EAGAIN && errno != EINTR) ffmpeg_stopped(video);
             if (n > 0) video.sound_sent += static_cast<std::size_t>(n);
         }
@@ -158,21 +159,19 @@ void open_pipe(VideoFile& video, int& ours, int& theirs) {
 
 std::vector<std::string> ffmpeg_arguments(const VideoFile& video, bool lossless) {
     const std::string size = std::to_string(video.w) + "x" + std::to_string(video.h);
-    std::vector<std::string> args{
-        "ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error",
-        // Both inputs are raw, their form given: ffmpeg need not look into
-        // them first (which would hold it on one pipe while the other fills).
-        "-probesize", "32", "-analyzeduration", "0",
-        "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", size, "-framerate", std::to_string(VIDEO_FPS),
-        "-i", "pipe:" + std::to_string(FRAMES_FD),
-        "-probesize", "32", "-analyzeduration", "0",
-        "-f", "s16le", "-ar", std::to_string(SAMPLE_RATE), "-ac", std::to_string(CHANNELS),
-        "-i", "pipe:" + std::to_string(SOUND_FD),
-        "-map", "0:v", "-map", "1:a"};
+    std::vector<std::string> args{"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error",
+                                  // Both inputs are raw, their form given: ffmpeg need not look into
+                                  // them first (which would hold it on one pipe while the other fills).
+                                  "-probesize", "32", "-analyzeduration", "0", "-f", "rawvideo", "-pix_fmt", "rgb24",
+                                  "-video_size", size, "-framerate", std::to_string(VIDEO_FPS), "-i",
+                                  "pipe:" + std::to_string(FRAMES_FD), "-probesize", "32", "-analyzeduration", "0",
+                                  "-f", "s16le", "-ar", std::to_string(SAMPLE_RATE), "-ac", std::to_string(CHANNELS),
+                                  "-i", "pipe:" + std::to_string(SOUND_FD), "-map", "0:v", "-map", "1:a"};
     const std::vector<std::string> codecs =
-        lossless ? std::vector<std::string>{"-c:v", "libx264rgb", "-qp", "0", "-preset", "ultrafast", "-c:a", "alac"}
-                 : std::vector<std::string>{"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt",
-                                            "yuv420p", "-c:a", "aac", "-b:a", "160k", "-movflags", "+faststart"};
+        lossless
+            ? std::vector<std::string>{"-c:v", "libx264rgb", "-qp", "0", "-preset", "ultrafast", "-c:a", "alac"}
+            : std::vector<std::string>{"-c:v",    "libx264", "-preset", "veryfast", "-crf", "18",        "-pix_fmt",
+                                       "yuv420p", "-c:a",    "aac",     "-b:a",     "160k", "-movflags", "+faststart"};
     args.insert(args.end(), codecs.begin(), codecs.end());
     args.insert(args.end(), {"-f", "mp4", "-y", "file:/proc/self/fd/" + std::to_string(OUTPUT_FD)});
     return args;
@@ -184,7 +183,8 @@ void start_ffmpeg(VideoFile& video, bool lossless) {
     open_pipe(video, video.frames_fd, frames_in);
     open_pipe(video, video.sound_fd, sound_in);
     const char* tmpdir = std::getenv("TMPDIR");
-    std::string messages = std::string(tmpdir && tmpdir[0] == '/' ? tmpdir : "/tmp") + "/flightsim-replay-ffmpeg-XXXXXX";
+    std::string messages =
+        std::string(tmpdir && tmpdir[0] == '/' ? tmpdir : "/tmp") + "/flightsim-replay-ffmpeg-XXXXXX";
     const int made = ::mkostemp(messages.data(), O_CLOEXEC);
     if (made < 0) fail(video, "no room for ffmpeg's messages: " + reason(errno));
     ::unlink(messages.c_str());
@@ -271,11 +271,14 @@ void add_video_frame(VideoFile& video, SDL_Surface* picture, int dt_ms) {
     SDL_Surface* shown = picture;
     // A window resized in the flight: its frames are fitted into the video, keeping their shape.
     if (picture->w != video.w || picture->h != video.h) {
-        if (!video.fitted) video.fitted = SDL_CreateRGBSurfaceWithFormat(0, video.w, video.h, 32, picture->format->format);
+        if (!video.fitted)
+            video.fitted = SDL_CreateRGBSurfaceWithFormat(0, video.w, video.h, 32, picture->format->format);
         if (!video.fitted) fail(video, SDL_GetError());
         SDL_FillRect(video.fitted, nullptr, SDL_MapRGB(video.fitted->format, 0, 0, 0));
-        const double scale = std::min(static_cast<double>(video.w) / picture->w, static_cast<double>(video.h) / picture->h);
-        SDL_Rect place{0, 0, std::max(1, static_cast<int>(picture->w * scale)), std::max(1, static_cast<int>(picture->h * scale))};
+        const double scale =
+            std::min(static_cast<double>(video.w) / picture->w, static_cast<double>(video.h) / picture->h);
+        SDL_Rect place{0, 0, std::max(1, static_cast<int>(picture->w * scale)),
+                       std::max(1, static_cast<int>(picture->h * scale))};
         place.x = (video.w - place.w) / 2;
         place.y = (video.h - place.h) / 2;
         SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);

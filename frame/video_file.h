@@ -34,7 +34,7 @@ struct VideoFile {
     pid_t ffmpeg = -1;
     int frames_fd = -1;  // our ends of the pipes, non-blocking
     int sound_fd = -1;
-    int messages_fd = -1;           // ffmpeg's standard error, an unlinked file
+    int messages_fd = -1;  // ffmpeg's standard error, an unlinked file
     // Frames not yet taken by ffmpeg, each w x h RGB and the number of the
     // video's frames it fills. They wait here, a few at most, while ffmpeg
     // asks for sound first (as it does when it starts).
@@ -46,9 +46,9 @@ struct VideoFile {
     std::int64_t frames_waiting = 0;
     std::size_t front_sent = 0;  // bytes of the first waiting frame written
     std::vector<std::vector<unsigned char>> spare;
-    SDL_Surface* fitted = nullptr;  // a frame of another size, fitted
-    std::string sound;              // PCM bytes ffmpeg has not taken yet
-    std::size_t sound_sent = 0;     // of `sound`, the bytes written
+    SDL_Surface* fitted = nullptr;   // a frame of another size, fitted
+    std::string sound;               // PCM bytes ffmpeg has not taken yet
+    std::size_t sound_sent = 0;      // of `sound`, the bytes written
     std::int64_t frames = 0;         // the video's frames handed over
     std::int64_t shown_ms = 0;       // the game's time the video has reached
     std::int64_t sound_samples = 0;  // stereo samples handed over

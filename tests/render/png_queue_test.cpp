@@ -37,7 +37,8 @@ SDL_Surface* noisy_frame(int w, int h, unsigned seed) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             bits = bits * 1103515245u + 12345u;
-            const Uint8 r = static_cast<Uint8>(bits >> 24), g = static_cast<Uint8>(bits >> 16), b = static_cast<Uint8>(bits >> 8);
+            const Uint8 r = static_cast<Uint8>(bits >> 24), g = static_cast<Uint8>(bits >> 16),
+                        b = static_cast<Uint8>(bits >> 8);
             static_cast<Uint32*>(frame->pixels)[y * frame->pitch / 4 + x] = SDL_MapRGB(frame->format, r, g, b);
         }
     return frame;

@@ -281,8 +281,13 @@ void add_video_frame(VideoFile& video, SDL_Surface* picture, int dt_ms) {
                        std::max(1, static_cast<int>(picture->h * scale))};
         place.x = (video.w - place.w) / 2;
         place.y = (video.h - place.h) / 2;
+        // Copied, not blended; the frame keeps its own blending for the game.
+        SDL_BlendMode blending = SDL_BLENDMODE_NONE;
+        SDL_GetSurfaceBlendMode(picture, &blending);
         SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
-        if (SDL_BlitScaled(picture, nullptr, video.fitted, &place) != 0) fail(video, SDL_GetError());
+        const int blitted = SDL_BlitScaled(picture, nullptr, video.fitted, &place);
+        SDL_SetSurfaceBlendMode(picture, blending);
+        if (blitted != 0) fail(video, SDL_GetError());
         shown = video.fitted;
     }
     VideoFile::Waiting frame;

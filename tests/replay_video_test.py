@@ -89,7 +89,8 @@ class Video(unittest.TestCase):
         cls.csv = plain.stdout
         cls.ends = frame_ends_ms(plain.stdout)
         cls.pngs = png_pixels(pictures)
-        cls.wav = open(wav, "rb").read()[44:]
+        with open(wav, "rb") as f:
+            cls.wav = f.read()[44:]
 
     @classmethod
     def tearDownClass(cls):
@@ -146,6 +147,31 @@ class Video(unittest.TestCase):
                     self.assertTrue(sound == self.wav[t0 * 48 * 4:], "the cut's sound is not --wav's to its end")
                 wrong = [j for j, f in enumerate(frames) if f != self.pngs[shown_at(self.ends, t0, j * 1000 / FPS)]]
                 self.assertEqual(wrong, [])
+
+    def test_a_resized_window_is_fitted_keeping_its_shape(self):
+        # Frames 1-10 at the video's size, 11-30 at half of it, then as wide but a
+        # half as high: twice as large, then the same size between black bars.
+        script = os.path.join(self.dir, "resized.fs")
+        with open(script, "w") as f:
+            f.write("seed 2\n10 up\nresize %d %d\n20 up\nresize %d %d\n20 up\n" % (W // 2, H // 2, W, H // 2))
+        pictures = os.path.join(self.dir, "resized")
+        path = os.path.join(self.dir, "resized.mp4")
+        for args in (["--png", pictures], ["--video", path, "--lossless"]):
+            result = replay(args + ["--size", "%dx%d" % (W, H), script])
+            self.assertEqual(result.returncode, 0, result.stderr)
+        frames = video_frames(path)
+
+        def picture(n):
+            return ffmpeg_out(["-i", os.path.join(pictures, "frame-%06d.png" % n), "-f", "rawvideo",
+                               "-pix_fmt", "rgb24"])
+
+        # Video frame 12 (200 ms) shows game frame 12, frame 35 (583 ms) game frame 35.
+        small, wide = picture(12), picture(35)
+        doubled = b"".join(
+            b"".join(small[3 * ((y // 2) * (W // 2) + x // 2):][:3] for x in range(W)) for y in range(H))
+        self.assertTrue(frames[12] == doubled, "the half-size frame is not drawn twice as large")
+        bar = bytes(3 * W * (H // 4))
+        self.assertTrue(frames[35] == bar + wide + bar, "the wide frame is not between black bars")
 
     def test_the_usual_video_is_h264_and_aac_within_the_codecs_loss(self):
         path = os.path.join(self.dir, "usual.mp4")

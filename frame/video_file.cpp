@@ -158,22 +158,28 @@ void open_pipe(VideoFile& video, int& ours, int& theirs) {
 }
 
 std::vector<std::string> ffmpeg_arguments(const VideoFile& video, bool lossless) {
-    const std::string size = std::to_string(video.w) + "x" + std::to_string(video.h);
-    std::vector<std::string> args{"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error",
-                                  // Both inputs are raw, their form given: ffmpeg need not look into
-                                  // them first (which would hold it on one pipe while the other fills).
-                                  "-probesize", "32", "-analyzeduration", "0", "-f", "rawvideo", "-pix_fmt", "rgb24",
-                                  "-video_size", size, "-framerate", std::to_string(VIDEO_FPS), "-i",
-                                  "pipe:" + std::to_string(FRAMES_FD), "-probesize", "32", "-analyzeduration", "0",
-                                  "-f", "s16le", "-ar", std::to_string(SAMPLE_RATE), "-ac", std::to_string(CHANNELS),
-                                  "-i", "pipe:" + std::to_string(SOUND_FD), "-map", "0:v", "-map", "1:a"};
-    const std::vector<std::string> codecs =
-        lossless
-            ? std::vector<std::string>{"-c:v", "libx264rgb", "-qp", "0", "-preset", "ultrafast", "-c:a", "alac"}
-            : std::vector<std::string>{"-c:v",    "libx264", "-preset", "veryfast", "-crf", "18",        "-pix_fmt",
-                                       "yuv420p", "-c:a",    "aac",     "-b:a",     "160k", "-movflags", "+faststart"};
-    args.insert(args.end(), codecs.begin(), codecs.end());
-    args.insert(args.end(), {"-f", "mp4", "-y", "file:/proc/self/fd/" + std::to_string(OUTPUT_FD)});
+    using Words = std::vector<std::string>;
+    Words args{"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error"};
+    const auto add = [&args](const Words& words) { args.insert(args.end(), words.begin(), words.end()); };
+    // Both inputs are raw, their form given: ffmpeg need not look into them
+    // first (which would hold it on one pipe while the other fills).
+    const Words raw{"-probesize", "32", "-analyzeduration", "0"};
+    add(raw);
+    add({"-f", "rawvideo", "-pix_fmt", "rgb24", "-framerate", std::to_string(VIDEO_FPS)});
+    add({"-video_size", std::to_string(video.w) + "x" + std::to_string(video.h)});
+    add({"-i", "pipe:" + std::to_string(FRAMES_FD)});
+    add(raw);
+    add({"-f", "s16le", "-ar", std::to_string(SAMPLE_RATE), "-ac", std::to_string(CHANNELS)});
+    add({"-i", "pipe:" + std::to_string(SOUND_FD)});
+    add({"-map", "0:v", "-map", "1:a"});
+    if (lossless) {
+        add({"-c:v", "libx264rgb", "-qp", "0", "-preset", "ultrafast"});
+        add({"-c:a", "alac"});
+    } else {
+        add({"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p"});
+        add({"-c:a", "aac", "-b:a", "160k", "-movflags", "+faststart"});
+    }
+    add({"-f", "mp4", "-y", "file:/proc/self/fd/" + std::to_string(OUTPUT_FD)});
     return args;
 }
 
@@ -212,6 +218,7 @@ void start_ffmpeg(VideoFile& video, bool lossless) {
 
     const std::vector<std::string> args = ffmpeg_arguments(video, lossless);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     const int spawned = ::posix_spawnp(&video.ffmpeg, "ffmpeg", &actions, &attributes, argv.data(), environ);

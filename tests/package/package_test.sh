@@ -41,6 +41,9 @@ for needed in 'libsdl2-2.0-0 (>= ' 'libsdl2-ttf-2.0-0 (>= ' 'libsdl2-image-2.0-0
     grep -qF "$needed" <<<"$depends"
     check "Depends names ${needed%% (*}" $? "$depends"
 done
+# ffmpeg only for flightsim-replay --video: recommended, not needed.
+[ "$(dpkg-deb -f "$deb" Recommends)" = ffmpeg ] && ! grep -q ffmpeg <<<"$depends"
+check "Recommends: ffmpeg, not among Depends" $? "$(dpkg-deb -f "$deb" Recommends)"
 [ "$(dpkg-deb -f "$deb" Section)" = games ]
 check "Section: games" $?
 

@@ -14,7 +14,7 @@
 #include "core/challenges.h"
 #include "frame/frame.h"
 #include "frame/game_state.h"
-#include "frame/png_file.h"
+#include "frame/png_queue.h"
 #include "practice/ghost_track.h"
 #include "app/playback.h"
 #include "app/startup.h"
@@ -28,6 +28,7 @@
 #include "tools/replay/options.h"
 #include "tools/replay/rule_limits.h"
 #include "tools/replay/summary.h"
+#include "tools/replay/video_cut.h"
 
 namespace {
 
@@ -48,28 +49,11 @@ struct Output {
     [[noreturn]] static void fail() { throw std::runtime_error("cannot write to standard output: " + reason(errno)); }
 };
 
-// The picture goes to a unique temporary name in the same folder and takes
-// its own name only once it is whole.
-void save_frame(const Game& game, const std::string& dir) {
+// The picture is written on the queue's thread while the next frame is drawn.
+void save_frame(const Game& game, const std::string& dir, PngQueue& pictures) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06ld.png", game.flight.frame);
-    const std::string path = (std::filesystem::path(dir) / name).string();
-    const auto cannot = [&](const std::string& why) {
-        return std::runtime_error("cannot write the picture " + in_quotes(path) + ": " + why);
-    };
-    TemporaryFile temporary;
-    if (const int error = create_temporary(temporary, path, 0666)) throw cannot(reason(error));
-    // The frame that ends the game is pictured as its end screen showed it.
-    SDL_Surface* shown = game.canvas.end_screen ? game.canvas.end_screen : game.canvas.frame;
-    SDL_Surface* opaque = SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_RGB24, 0);
-    std::string why = opaque ? "" : SDL_GetError();
-    const bool saved = opaque && write_png(opaque, temporary.fd, why);
-    if (opaque) SDL_FreeSurface(opaque);
-    if (!saved) {
-        discard_temporary(temporary);
-        throw cannot(why);
-    }
-    if (const int error = commit_temporary(temporary)) throw cannot(reason(error));
+    queue_png(pictures, shown_picture(game), (std::filesystem::path(dir) / name).string());
 }
 
 // The folder for the pictures: made when missing, and it must take files.
@@ -96,14 +80,18 @@ int replay(const ReplayOptions& options) {
     if (options.png_dir) png_dir = prepare_png_dir(*options.png_dir);
     // Opened before the folder changes to the images', as its name was meant.
     std::unique_ptr<SoundTrack> track;
-    if (options.wav) {
-        track = std::make_unique<SoundTrack>();
-        open_wav(track->wav, std::filesystem::absolute(*options.wav).string());
-    }
+    if (options.wav || options.video) track = std::make_unique<SoundTrack>();
+    if (options.wav) open_wav(track->wav, std::filesystem::absolute(*options.wav).string());
 
     const WindowSize size = options.size ? *options.size : settings.window ? *settings.window : DEFAULT_WINDOW_SIZE;
+    std::unique_ptr<VideoCut> video;
+    if (options.video) {
+        video = std::make_unique<VideoCut>(options.from_ms, options.to_ms);
+        open_video(video->file, std::filesystem::absolute(*options.video).string(), size.w, size.h, options.lossless);
+        track->keep = &video->sound;
+    }
     StartOptions start;
-    start.draw = options.png_dir.has_value();
+    start.draw = options.png_dir || options.video;
     start.W = size.w;
     start.H = size.h;
     start.seed = settings.seed;
@@ -140,6 +128,7 @@ int replay(const ReplayOptions& options) {
         out.write(out.line);
     }
 
+    PngQueue pictures;
     std::vector<WindowEvent> events;
     FrameRun run;
     std::optional<WindowSize> resize;
@@ -148,8 +137,10 @@ int replay(const ReplayOptions& options) {
         events.clear();
         if (resize) events.push_back({WindowEvent::Kind::resize, resize->w, resize->h});
         for (std::int64_t n = 0; n < run.frames && running; ++n) {
+            if (video) before_video_frame(*video, *game, options.png_dir.has_value(), options.wav.has_value());
             running = run_frame(*game, run.dt_ms, run.keys, events) == FrameResult::running;
-            if (track) track_frame(*track, run.dt_ms);
+            if (game->sound) track_frame(*track, run.dt_ms);
+            if (video) after_video_frame(*video, *game, run.dt_ms);
             events.clear();
             if (options.summary) {
                 observe_frame(summary, game->flight.frame, game->flight.dt, *game->flight.plane,
@@ -162,11 +153,12 @@ int replay(const ReplayOptions& options) {
                 out.line += '\n';
                 out.write(out.line);
             }
-            if (options.png_dir && (!running || game->flight.frame % options.every == 0)) save_frame(*game, png_dir);
+            if (options.png_dir && (!running || game->flight.frame % options.every == 0)) save_frame(*game, png_dir, pictures);
         }
     }
     // The last frame is always pictured.
-    if (options.png_dir && running && game->flight.frame > 0 && game->flight.frame % options.every != 0) save_frame(*game, png_dir);
+    if (options.png_dir && running && game->flight.frame > 0 && game->flight.frame % options.every != 0) save_frame(*game, png_dir, pictures);
+    finish_png_queue(pictures);
     if (options.summary) {
         out.write(summary_text(summary, *game->flight.plane, game->flight.objectives));
         if (summary.frames > 0) {
@@ -175,7 +167,8 @@ int replay(const ReplayOptions& options) {
         }
     }
     out.finish();
-    if (track) finish_track(*track, game->flight.end != GameEnd::none);
+    if (game->sound) finish_track(*track, game->flight.end != GameEnd::none);
+    if (video) end_video(*video, game->flight.flown_ms);
     return 0;
 }
 

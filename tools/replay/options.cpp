@@ -1,16 +1,18 @@
 #include "tools/replay/options.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
 #include "script/command_line.h"
 #include "script/flight_script.h"
+#include "script/weather_words.h"
 #include "sound/blocks.h"
 
 const char* const REPLAY_USAGE =
-    "usage: flightsim-replay [--summary] [--png DIR [--assist] [--ghost FILE]] [--every N] [--size WxH] [--wav FILE] "
+    "usage: flightsim-replay [--summary] [--png DIR] [--assist] [--ghost FILE] [--every N] [--size WxH] [--wav FILE] "
     "[--weather NAME] [--wind SPEED] [--gusts SIGMA] "
-    "SCRIPT\n"
+    "[--video FILE [--from SECONDS] [--to SECONDS] [--lossless]] SCRIPT\n"
     "       flightsim-replay --airports | --limits | -h | --help | --version";
 
 namespace {
@@ -25,15 +27,21 @@ constexpr const char* OPTIONS_HELP =
     "  --summary      print an account of the flight instead of the CSV: take-off,\n"
     "                 highest altitude and speed, objectives, touchdowns, the end and its cause\n"
     "  --png DIR      also render frames into DIR/frame-NNNNNN.png (DIR is made when missing)\n"
-    "  --assist       with --png: draw the flight assist and its landing aids, as F2\n"
-    "                 shows them in the game\n"
+    "  --assist       with --png or --video: draw the flight assist and its landing aids,\n"
+    "                 as F2 shows them in the game\n"
     "  --every N      with --png: every N-th frame (default 1), and always the last\n"
-    "  --ghost FILE   with --png: draw the flight script FILE as a translucent aircraft\n"
+    "  --ghost FILE   with --png or --video: draw the flight script FILE as a translucent aircraft\n"
     "                 where it was at the same time since its start\n"
     "  --size WxH     the window size frames are drawn at; wins over the script's\n"
     "                 `window` statement (default: the script's, else 960x720)\n"
     "  --wav FILE     also render the flight's sound into FILE: a WAV file, PCM 16-bit\n"
     "                 stereo at 48000 Hz, the game's own sound of these frames\n"
+    "  --video FILE   also write the flight with its sound into FILE, an MP4 video at\n"
+    "                 60 frames a second (H.264 and AAC), through ffmpeg\n"
+    "  --from SECONDS with --video: start the video at this time of the flight (default 0)\n"
+    "  --to SECONDS   with --video: end it at this time (default: the flight's end)\n"
+    "  --lossless     with --video: keep every pixel and sample (H.264 in RGB and ALAC;\n"
+    "                 large files)\n"
     "";
 
 constexpr const char* LISTS_HELP =
@@ -56,16 +64,28 @@ constexpr const char* KEYS_HELP =
 
 constexpr const char* STATUS_HELP =
     "Exit status: 0 when the script ran to its end or the game ended; 1 on a\n"
-    "run-time failure (images missing, output that cannot be written); 2 on a\n"
-    "bad command line or a flight script that cannot be read or has an error.\n";
+    "run-time failure (images missing, output that cannot be written, no ffmpeg\n"
+    "or a failing one for --video); 2 on a bad command line or a flight script\n"
+    "that cannot be read or has an error.\n";
 
 constexpr long MAX_EVERY = 1000000000L;
+// A time of the flight: up to a year, in seconds.
+constexpr double MAX_SECONDS = 365.0 * 24 * 3600;
+
+std::int64_t flight_time_ms(std::string_view text, const char* what) {
+    const std::optional<double> seconds = decimal_number(text);
+    if (!seconds || *seconds < 0 || *seconds > MAX_SECONDS)
+        throw UsageError(std::string(what) + " needs a time in seconds from 0 to " + std::to_string(static_cast<long>(MAX_SECONDS)) +
+                         ", not " + in_quotes(text, SHOWN_TOKEN_BYTES));
+    return static_cast<std::int64_t>(std::llround(*seconds * 1000));
+}
 
 }  // namespace
 
 ReplayOptions parse_options(int argc, const char* const* argv) {
     ReplayOptions options;
     bool every_given = false;
+    bool from_given = false;
     std::optional<std::string> script;
     CommandLine line = command_line(argc, argv);
     while (next_argument(line)) {
@@ -102,6 +122,18 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
             const std::string_view file = option_value(line);
             if (file.empty()) throw UsageError("--wav needs a file name");
             options.wav = std::string(file);
+        } else if (arg == "--video") {
+            const std::string_view file = option_value(line);
+            if (file.empty()) throw UsageError("--video needs a file name");
+            options.video = std::string(file);
+        } else if (arg == "--lossless") {
+            no_option_value(line);
+            options.lossless = true;
+        } else if (arg == "--from") {
+            options.from_ms = flight_time_ms(option_value(line), "--from");
+            from_given = true;
+        } else if (arg == "--to") {
+            options.to_ms = flight_time_ms(option_value(line), "--to");
         } else if (arg == "--every") {
             options.every = positive_number(option_value(line), MAX_EVERY, "--every");
             every_given = true;
@@ -126,8 +158,13 @@ ReplayOptions parse_options(int argc, const char* const* argv) {
     if (!script) throw UsageError("no flight script given");
     options.script = *script;
     if (every_given && !options.png_dir) throw UsageError("--every needs --png");
-    if (options.ghost && !options.png_dir) throw UsageError("--ghost needs --png");
-    if (options.assist && !options.png_dir) throw UsageError("--assist needs --png");
+    const bool pictured = options.png_dir || options.video;
+    if (options.ghost && !pictured) throw UsageError("--ghost needs --png or --video");
+    if (options.assist && !pictured) throw UsageError("--assist needs --png or --video");
+    if (from_given && !options.video) throw UsageError("--from needs --video");
+    if (options.to_ms && !options.video) throw UsageError("--to needs --video");
+    if (options.lossless && !options.video) throw UsageError("--lossless needs --video");
+    if (options.to_ms && *options.to_ms <= options.from_ms) throw UsageError("--to must come after --from");
     return options;
 }
 

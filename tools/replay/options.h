@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,10 @@ struct ReplayOptions {
     std::optional<std::string> ghost;  // with --png: a flight script drawn as a ghost
     std::optional<std::string> wav;    // also render the flight's sound into this WAV file
     WeatherChoice weather;             // wins over the script's `weather` statement
+    std::optional<std::string> video;  // also write the flight as a video into this file
+    bool lossless = false;             // with --video: every pixel and sample kept
+    std::int64_t from_ms = 0;          // with --video: the part of the flight it shows
+    std::optional<std::int64_t> to_ms;
 };
 
 extern const char* const REPLAY_USAGE;

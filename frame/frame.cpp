@@ -93,8 +93,9 @@ void draw_scene_and_aircraft(Game& game, const ShadowCaster& shadow, const SDL_R
         game.bands.run(count, [&](int b, int thread) {
             draw_scene_band(game, shadow, thread, Band{lines * b / count, lines * (b + 1) / count});
         });
-        if (game.ghost) draw_ghost_now(game);
         draw_aircraft(canvas, game.flight.view, game.flight.H, plane, game.plane_pictures);
+        // Over the aircraft, so that where the two overlap its tint shows.
+        if (game.ghost) draw_ghost_now(game);
         if (panel) fill_translucent(canvas, *panel, grey);
         return;
     }

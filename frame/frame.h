@@ -23,9 +23,9 @@
 //         draw_sky_and_rows (render/layers_draw.cpp), airports, landing aids,
 //         the shadow where the aircraft was before the step, and clouds
 //         draw_airports, draw_shadow, draw_clouds (render/scenery.cpp,
-//         hud/aids_draw.cpp), the ghost draw_ghost (hud/ghost_draw.cpp) and
-//         the aircraft's sprite draw_aircraft (render/aircraft.cpp), with the
-//         indicators' background over it;
+//         hud/aids_draw.cpp), the aircraft's sprite draw_aircraft
+//         (render/aircraft.cpp) and the ghost over it draw_ghost
+//         (hud/ghost_draw.cpp), with the indicators' background over them;
 //      c. a crash or an end outside the runways: endScreen
 //         (frame/end_screen_loop.cpp), which draws its texts with
 //         draw_end_screen (hud/end_screen.cpp);

@@ -14,5 +14,5 @@ void draw_ghost(Canvas& canvas, const View& view, double W, double H, const Plan
     // Turned about its wheels it stays within a sprite's length and height of its box.
     const double reach = view.plane_size.w + view.plane_size.h;
     if (ghost.x + reach < 0 || ghost.x - reach > W || ghost.y + reach < 0 || ghost.y - reach > H) return;
-    draw_aircraft_translucent(canvas, view, H, ghost, pictures, GHOST_ALPHA);
+    draw_aircraft_translucent(canvas, view, H, ghost, pictures, GHOST_ALPHA, GHOST_TINT);
 }

@@ -92,9 +92,10 @@ Band aircraft_lines(const View& view, const Plane& plane, const AircraftPictures
 }
 
 void draw_aircraft_translucent(Canvas& canvas, const View& view, double H, const Plane& plane,
-                               const AircraftPictures& pictures, unsigned char alpha) {
+                               const AircraftPictures& pictures, unsigned char alpha, Color tint) {
     SDL_Texture* texture = texture_of(canvas, pictures.with_gear(plane.gear_down));
     if (!texture) return;
     SDL_SetTextureAlphaMod(texture, alpha);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     draw_aircraft(canvas, view, H, plane, pictures);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_rect.h>
+
 // The ghost: a recorded flight drawn as a translucent, tinted aircraft over
 // the player's.
 
@@ -25,3 +27,8 @@ inline constexpr Color GHOST_TINT{255, 80, 230};
 // of the aircraft's pictures.
 void draw_ghost(Canvas& canvas, const View& view, double W, double H, const Plane& plane, const GhostPoint& at,
                 const AircraftPictures& pictures);
+
+// The box the ghost at `at` covers, turned by its pitch; empty when it is
+// off the screen.
+SDL_Rect ghost_box(const View& view, double W, double H, const Plane& plane, const GhostPoint& at,
+                   const AircraftPictures& pictures);

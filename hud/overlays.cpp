@@ -23,8 +23,10 @@
 
 namespace {
 
-// The help is long, so its lines sit closer.
-constexpr int HELP_LINE_PITCH = 21;
+// The help is long, so its lines sit closer; it stands on the assist's dark
+// colour, opaque.
+constexpr int HELP_LINE_PITCH = 20;
+constexpr Color HELP_BACKDROP = ASSIST_BACKDROP;
 constexpr int HELP_MARGIN = 20;
 constexpr int PAUSED_MARGIN = 12;
 
@@ -152,39 +154,84 @@ void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& 
     }
 }
 
-void draw_help(Canvas& canvas, Hud& hud, double W, double H, const KeyBindings& keys) {
+SDL_Rect draw_help(Canvas& canvas, Hud& hud, double W, double H, const KeyBindings& keys,
+                   const Challenge* challenge) {
     std::vector<std::string> lines = controls_lines(keys);
     lines.emplace_back();
-    for (std::string& line : limits_lines()) lines.push_back(std::move(line));
+    for (std::string& line : limits_lines(challenge)) lines.push_back(std::move(line));
     lines.emplace_back();
     lines.emplace_back(bound_key(keys, Action::help) + ": back to the game");
     const std::size_t count = std::min<std::size_t>(lines.size(), MAX_HELP_LINES);
 
-    std::array<SDL_Surface*, MAX_HELP_LINES> images{};
-    int widest = 0;
-    for (std::size_t n = 0; n < count; ++n) {
-        if (lines[n].empty()) continue;  // a gap between the blocks
-        images[n] = render_line(hud.overlay_text.help[n], hud.fonts.panel, lines[n]).image;
-        widest = std::max(widest, images[n]->w);
+    struct Style {
+        TTF_Font* font;
+        std::array<TextLine, MAX_HELP_LINES>& rendered;
+        int pitch;
+    };
+    const Style styles[] = {{hud.fonts.panel, hud.overlay_text.help, HELP_LINE_PITCH},
+                            {hud.fonts.panel_small, hud.overlay_text.help_small, SMALL_LINE_PITCH}};
+    for (const Style& style : styles) {
+        std::array<SDL_Surface*, MAX_HELP_LINES> images{};
+        int widest = 0;
+        for (std::size_t n = 0; n < count; ++n) {
+            if (lines[n].empty()) continue;  // a gap between the blocks
+            const TextLine& line = render_line(style.rendered[n], style.font, lines[n]);
+            images[n] = line.image;
+            widest = std::max(widest, line.w);
+        }
+        const int w = widest + 2 * HELP_MARGIN;
+        const int h = 2 * PANEL_MARGIN + style.pitch * static_cast<int>(count);
+        if (&style != &styles[1] && (w > pixel_edge(W) || h > pixel_edge(H))) continue;
+        const int left = pixel_edge(W / 2 - w / 2.0);
+        const int top = std::max(0, pixel_edge(H / 2 - h / 2.0));
+        const SDL_Rect box{left, top, w, h};
+        fill_rect(canvas, box, HELP_BACKDROP);
+        for (std::size_t n = 0; n < count; ++n)
+            if (images[n])
+                blit(canvas, images[n], left + HELP_MARGIN, top + PANEL_MARGIN + style.pitch * static_cast<int>(n));
+        return box;
     }
-    const int w = widest + 2 * HELP_MARGIN;
-    const int h = 2 * PANEL_MARGIN + HELP_LINE_PITCH * static_cast<int>(count);
-    const int left = pixel_edge(W / 2 - w / 2.0);
-    const int top = std::max(0, pixel_edge(H / 2 - h / 2.0));
-    dark_panel(canvas, SDL_Rect{left, top, w, h});
-    for (std::size_t n = 0; n < count; ++n)
-        if (images[n])
-            blit(canvas, images[n], left + HELP_MARGIN, top + PANEL_MARGIN + HELP_LINE_PITCH * static_cast<int>(n));
+    return SDL_Rect{0, 0, 0, 0};
 }
 
-void draw_paused_line(Canvas& canvas, Hud& hud, double W, double H, const std::string& pause_key) {
+SDL_Rect draw_paused_line(Canvas& canvas, Hud& hud, double W, double H, const std::string& pause_key,
+                          const std::vector<SDL_Rect>& keep_clear) {
     const std::string text = pause_key == "P" ? PAUSED_LINE : "Paused - " + pause_key + " to resume";
     SDL_Surface* line = render_line(hud.overlay_text.paused, hud.fonts.panel, text).image;
-    const int left = pixel_edge(W / 2 - line->w / 2.0);
-    const int top = pixel_edge(H / 2 - line->h / 2.0);
-    dark_panel(canvas, SDL_Rect{left - PAUSED_MARGIN, top - PAUSED_MARGIN, line->w + 2 * PAUSED_MARGIN,
-                                line->h + 2 * PAUSED_MARGIN});
-    blit(canvas, line, left, top);
+    const int w = line->w + 2 * PAUSED_MARGIN;
+    const int h = line->h + 2 * PAUSED_MARGIN;
+    const int middle_x = pixel_edge(W / 2 - line->w / 2.0) - PAUSED_MARGIN;
+    const int middle_y = pixel_edge(H / 2 - line->h / 2.0) - PAUSED_MARGIN;
+    const auto clear = [&](const SDL_Rect& box) {
+        if (box.x < 0 || box.y < 0 || box.x + box.w > pixel_edge(W) || box.y + box.h > pixel_edge(H)) return false;
+        return std::none_of(keep_clear.begin(), keep_clear.end(),
+                            [&](const SDL_Rect& r) { return SDL_HasIntersection(&box, &r) == SDL_TRUE; });
+    };
+    // Places ever farther from the middle, a quarter of the panel's height
+    // and width apart; the nearest free one.
+    SDL_Rect box{middle_x, middle_y, w, h};
+    const int step_x = std::max(1, w / 4);
+    const int step_y = std::max(1, h / 4);
+    const int steps = std::max(pixel_edge(W) / step_x, pixel_edge(H) / step_y);
+    bool found = clear(box);
+    for (int ring = 1; ring <= steps && !found; ++ring) {
+        long best = -1;
+        for (int j = -ring; j <= ring; ++j)
+            for (int i = -ring; i <= ring; ++i) {
+                if (std::max(std::abs(i), std::abs(j)) != ring) continue;
+                const SDL_Rect at{middle_x + i * step_x, middle_y + j * step_y, w, h};
+                const long dx = static_cast<long>(i) * step_x;
+                const long dy = static_cast<long>(j) * step_y;
+                if (!clear(at) || (best >= 0 && dx * dx + dy * dy >= best)) continue;
+                best = dx * dx + dy * dy;
+                box = at;
+                found = true;
+            }
+    }
+    if (!found) box = SDL_Rect{middle_x, middle_y, w, h};
+    fill_assist_backdrop(canvas, box);
+    blit(canvas, line, box.x + PAUSED_MARGIN, box.y + PAUSED_MARGIN);
+    return box;
 }
 
 void draw_notice(Canvas& canvas, Hud& hud, double W, double H, const std::string& text) {

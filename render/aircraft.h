@@ -42,6 +42,10 @@ Pivot wheel_pivot(const View& view, const Plane& plane);
 // turned sprite stays within it, whatever its pitch.
 double aircraft_reach(const View& view, const Plane& plane, const AircraftPictures& pictures);
 
+// The box the sprite turned by its pitch covers (about its pivot, either
+// way round, with a pixel for the renderer's rounding). Not for a wreck.
+SDL_Rect aircraft_box(const View& view, const Plane& plane, const AircraftPictures& pictures);
+
 // The frame lines the turned sprite can reach, whatever its pitch: those of
 // the circle about the pivot through the sprite's farthest corner, with
 // room for the renderer's rounding. Not for a wreck.

@@ -53,6 +53,7 @@ void show_paused(Game& game, SDL_Surface* under, bool help) {
         draw_help(game.canvas, game.hud, W, H, game.bindings, game.flight.challenge);
     else
         draw_paused_line(game.canvas, game.hud, W, H, bound_key(game.bindings, Action::pause), paused_keep_clear(game));
+    if (sound_muted(game)) draw_muted_marker(game.canvas, W);  // M pressed while paused
     if (game.flight.frame < game.notice_until) draw_notice(game.canvas, game.hud, W, H, game.notice);
     present(game);
 }
@@ -98,7 +99,10 @@ bool hold_paused(Game& game, Gamepads& pads, bool for_help, std::vector<WindowEv
             }
         }
         if (asked.assist) game.assist = !game.assist;
-        if (asked.mute && game.sound) toggle_mute(*game.sound);
+        if (asked.mute && game.sound) {
+            toggle_mute(*game.sound);
+            redraw = true;
+        }
         // A screenshot of the paused frame, and its line once written.
         const std::string notice = game.notice;
         desktop_requests(game, asked);

@@ -150,6 +150,8 @@ bool end_game(Game& game, GameEnd end) {
 
 }  // namespace
 
+bool sound_muted(const Game& game) { return game.sound && game.sound->muted.load(std::memory_order_relaxed); }
+
 FrameResult run_frame(Game& game, int dt_ms, const HeldKeys& keys, const std::vector<WindowEvent>& events) {
     game.step = step_flight(game.flight, dt_ms, keys, events);
     if (game.step.closed) return FrameResult::closed;
@@ -173,6 +175,7 @@ FrameResult updateScreen(Game& game, const FlightStep& step) {
     if (game.drawing) {
         if (step.end_check == GameEnd::none) indicators = flight_indicators(game.hud, plane, W);
         draw_scene_and_aircraft(game, shadow, indicators ? &indicators->background : nullptr);
+        if (sound_muted(game)) draw_muted_marker(game.canvas, W);
     }
 
     if (step.end == GameEnd::crashed || step.end == GameEnd::outside_runway) {

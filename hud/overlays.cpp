@@ -29,6 +29,7 @@ constexpr int HELP_LINE_PITCH = 20;
 constexpr Color HELP_BACKDROP = ASSIST_BACKDROP;
 constexpr int HELP_MARGIN = 20;
 constexpr int PAUSED_MARGIN = 12;
+constexpr int MUTED_MARKER_GAP = 3;  // px between the muted marker and the objectives' backdrop, and the edge
 
 // The assist panel: right of the aircraft, under the objectives panel.
 constexpr int ASSIST_GAP = 10;      // px from the aircraft's reach and the window's bottom
@@ -231,6 +232,27 @@ SDL_Rect draw_paused_line(Canvas& canvas, Hud& hud, double W, double H, const st
     if (!found) box = SDL_Rect{middle_x, middle_y, w, h};
     fill_assist_backdrop(canvas, box);
     blit(canvas, line, box.x + PAUSED_MARGIN, box.y + PAUSED_MARGIN);
+    return box;
+}
+
+SDL_Rect draw_muted_marker(Canvas& canvas, double W) {
+    // In the room the objectives leave at the right: their backdrop ends
+    // OBJECTIVES_RIGHT_MARGIN px from the window's edge.
+    constexpr int side = OBJECTIVES_RIGHT_MARGIN - 2 * MUTED_MARKER_GAP;
+    static_assert(side == 34, "the loudspeaker is drawn for a 34 px square");
+    const SDL_Rect box{pixel_edge(W) - MUTED_MARKER_GAP - side, OBJECTIVES_TOP, side, side};
+    fill_rect(canvas, box, ASSIST_BACKDROP);  // opaque: drawn again over a paused frame, it looks the same
+    // Drawn for a square of 34 px, the one the objectives leave.
+    const int x = box.x;
+    const int y = box.y;
+    // The loudspeaker: its magnet, then its cone widening to the right.
+    fill_rect(canvas, SDL_Rect{x + 5, y + 13, 5, 8}, white);
+    for (int i = 0; i < 8; ++i) fill_rect(canvas, SDL_Rect{x + 10 + i, y + 13 - i, 1, 8 + 2 * i}, white);
+    // The cross right of it.
+    for (int k = 0; k < 10; ++k) {
+        fill_rect(canvas, SDL_Rect{x + 20 + k, y + 12 + k, 2, 2}, white);
+        fill_rect(canvas, SDL_Rect{x + 20 + k, y + 21 - k, 2, 2}, white);
+    }
     return box;
 }
 

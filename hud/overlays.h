@@ -66,6 +66,11 @@ SDL_Rect draw_help(Canvas& canvas, Hud& hud, double W, double H, const KeyBindin
 SDL_Rect draw_paused_line(Canvas& canvas, Hud& hud, double W, double H, const std::string& pause_key = "P",
                           const std::vector<SDL_Rect>& keep_clear = {});
 
+// The sound is off (M, --mute): a crossed-out loudspeaker on a small dark
+// square in the window's top right corner, right of the objectives panel
+// and its backdrop, where nothing else is drawn. Gives its box.
+SDL_Rect draw_muted_marker(Canvas& canvas, double W);
+
 // A short line on a small panel at the bottom middle of the window (where a
 // screenshot went).
 void draw_notice(Canvas& canvas, Hud& hud, double W, double H, const std::string& text);

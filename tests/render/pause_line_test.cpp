@@ -2,7 +2,7 @@
 // pixels the aircraft and the ghost change are measured against the same
 // frame drawn with both hidden, at several window sizes and moments of a
 // flight; where the middle of the window is free the line stays there. The
-// help over a frame hides what is under it.
+// help over a frame hides what is under it; the muted marker covers nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +15,9 @@
 #include "frame/frame.h"
 #include "hud/overlays.h"
 #include "hud/panels.h"
+#include "render/aircraft.h"
 #include "render_fixture.h"
+#include "sound/sound_link.h"
 
 namespace {
 
@@ -150,6 +152,70 @@ TEST(Help, OpaqueEnoughToReadOverAnything) {
         const Rgb backdrop = shown[0].at(box.x + 1, box.y + 1);
         EXPECT_GE(1.05 / (luminance(backdrop) + 0.05), 4.5);
     }
+}
+
+// Muted, a frame shows the marker in the top right corner, right of the
+// objectives (and their backdrop with the assist), clear of the aircraft,
+// the instruments and the assist panel; heard, the frame is as without sound.
+TEST(MutedMarker, ShowsOnlyWhenMutedAndCoversNothing) {
+    const FlightScript flight = read_flight_script(FIRST_FLIGHT);
+    for (const WindowSize size : {WindowSize{640, 480}, WindowSize{960, 720}, WindowSize{1920, 1080}})
+        for (const bool assist : {false, true}) {
+            SCOPED_TRACE(std::to_string(size.w) + (assist ? ", assist" : ""));
+            auto quiet = fly_to(flight, 1699, size.w, size.h, nullptr, false);
+            SoundLink heard;
+            auto sounding = fly_to(flight, 1699, size.w, size.h, nullptr, false);
+            sounding->sound = &heard;
+            quiet->assist = sounding->assist = assist;
+            SoundLink muted_link;
+            muted_link.muted = true;
+            auto muted = fly_to(flight, 1699, size.w, size.h, nullptr, false);
+            muted->sound = &muted_link;
+            muted->assist = assist;
+            // Frame 1700 of each, drawn.
+            for (Game* g : {quiet.get(), sounding.get(), muted.get()}) {
+                g->drawing = true;
+                run_frame(*g, 17, {}, {});
+            }
+            EXPECT_FALSE(sound_muted(*sounding));
+            EXPECT_TRUE(sound_muted(*muted));
+            const FrameCopy heard_frame = copy_frame(*sounding);
+            const FrameCopy muted_frame = copy_frame(*muted);
+            EXPECT_EQ(copy_frame(*quiet).pixels.size(), heard_frame.pixels.size());
+            const FrameCopy quiet_frame = copy_frame(*quiet);
+            long differ = 0;
+            for (std::size_t i = 0; i < quiet_frame.pixels.size(); ++i)
+                differ += !near(quiet_frame.pixels[i], heard_frame.pixels[i], 0);
+            EXPECT_EQ(differ, 0) << "a heard flight draws as one without sound";
+            SDL_Rect changed{size.w, size.h, 0, 0};
+            int right = 0, bottom = 0;
+            for (int y = 0; y < size.h; ++y)
+                for (int x = 0; x < size.w; ++x)
+                    if (!near(heard_frame.at(x, y), muted_frame.at(x, y), 0)) {
+                        changed.x = std::min(changed.x, x);
+                        changed.y = std::min(changed.y, y);
+                        right = std::max(right, x + 1);
+                        bottom = std::max(bottom, y + 1);
+                    }
+            changed.w = right - changed.x;
+            changed.h = bottom - changed.y;
+            // Small, and all of it in the corner right of the objectives.
+            EXPECT_GT(changed.w, 20);
+            EXPECT_LE(changed.w, 40);
+            EXPECT_LE(changed.h, 40);
+            const Game& g = *muted;
+            const SDL_Rect objectives = objectives_box(muted->hud, g.flight.objectives, size.w, assist);
+            const SDL_Rect indicators = flight_indicators(muted->hud, *g.flight.plane, size.w).background;
+            const SDL_Rect aircraft = aircraft_box(g.flight.view, *g.flight.plane, g.plane_pictures);
+            for (const SDL_Rect& other : {objectives, indicators, aircraft, g.hud.overlay_text.assist_box})
+                EXPECT_FALSE(SDL_HasIntersection(&changed, &other));
+            EXPECT_LE(changed.x + changed.w, size.w);
+            // White marks on a dark square: readable over the sky or a cloud.
+            long white = 0;
+            for (int y = changed.y; y < bottom; ++y)
+                for (int x = changed.x; x < right; ++x) white += near(muted_frame.at(x, y), WHITE, 0);
+            EXPECT_GT(white, 60);
+        }
 }
 
 }  // namespace

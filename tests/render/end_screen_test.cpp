@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/playback.h"
+#include "core/challenge_start.h"
+#include "core/challenges.h"
+#include "frame/frame.h"
 #include "frame/game_state.h"
+#include "hud/panel_layout.h"
 #include "hud/end_screen.h"
 #include "render_fixture.h"
 #include "world/objectives.h"
@@ -181,6 +186,34 @@ TEST(EndScreen, FlyAgainIsTheReportsLastLine) {
               0.9);
     EXPECT_GT(text_shown_at(*game, game->hud.fonts.panel, PLACED[0], texts.under_box.x + 15, texts.under_box.y + 15),
               0.9);
+}
+
+// A challenge's success screen ticks its one objective, as the free
+// flight's ticks all three: the box under the end texts is filled white.
+TEST(EndScreen, AChallengesSuccessTicksItsObjective) {
+    const FlightScript script = read_flight_script(FLIGHTSIM_SOURCE_DIR "/examples/challenge-short-final.flight");
+    auto game = start_headless_game(960, 720, *script.seed, 1);
+    start_challenge(game->flight, *find_challenge(*script.start));
+    game->drawing = false;
+    FrameResult result = FrameResult::running;
+    for (const FrameRun& run : script.runs)
+        for (std::int64_t n = 0; n < run.frames && result == FrameResult::running; ++n) {
+            game->drawing = true;  // every frame, so the last one has its end screen
+            result = run_frame(*game, run.dt_ms, run.keys, {});
+        }
+    ASSERT_EQ(game->flight.end, GameEnd::success);
+    ASSERT_NE(game->canvas.end_screen, nullptr);
+    const int widest = game->hud.panel_text.objectives[2].w;
+    const int box_x = pixel_edge(960 - widest - OBJECTIVES_BOX_FROM_RIGHT);
+    SDL_Surface* shown = game->canvas.end_screen;
+    long white = 0;
+    for (int y = OBJECTIVES_FIRST_ROW; y < OBJECTIVES_FIRST_ROW + CHECK_BOX_SIDE; ++y)
+        for (int x = box_x; x < box_x + CHECK_BOX_SIDE; ++x) {
+            Uint8 r, g, b;
+            SDL_GetRGB(static_cast<const Uint32*>(shown->pixels)[y * shown->pitch / 4 + x], shown->format, &r, &g, &b);
+            white += r == 255 && g == 255 && b == 255;
+        }
+    EXPECT_EQ(white, CHECK_BOX_SIDE * CHECK_BOX_SIDE);
 }
 
 }  // namespace

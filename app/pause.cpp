@@ -31,9 +31,8 @@ std::vector<SDL_Rect> paused_keep_clear(Game& game) {
     if (!plane.crashed) boxes.push_back(aircraft_box(flight.view, plane, game.plane_pictures));
     if (game.ghost) {
         if (const GhostPoint* at = ghost_point(*game.ghost, flight.flown_ms))
-            boxes.push_back(ghost_box(flight.view, flight.W, flight.H, plane, *at, game.ghost_pictures.gear_down
-                                                                                     ? game.ghost_pictures
-                                                                                     : game.plane_pictures));
+            boxes.push_back(ghost_box(flight.view, flight.W, flight.H, plane, *at,
+                                      game.ghost_pictures.gear_down ? game.ghost_pictures : game.plane_pictures));
     }
     boxes.push_back(flight_indicators(game.hud, plane, flight.W).background);
     boxes.push_back(objectives_box(game.hud, flight.objectives, flight.W, game.assist));

@@ -155,8 +155,7 @@ void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& 
     }
 }
 
-SDL_Rect draw_help(Canvas& canvas, Hud& hud, double W, double H, const KeyBindings& keys,
-                   const Challenge* challenge) {
+SDL_Rect draw_help(Canvas& canvas, Hud& hud, double W, double H, const KeyBindings& keys, const Challenge* challenge) {
     std::vector<std::string> lines = controls_lines(keys);
     lines.emplace_back();
     for (std::string& line : limits_lines(challenge)) lines.push_back(std::move(line));

@@ -13,8 +13,8 @@
 #include "core/challenges.h"
 #include "frame/frame.h"
 #include "frame/game_state.h"
-#include "hud/panel_layout.h"
 #include "hud/end_screen.h"
+#include "hud/panel_layout.h"
 #include "render_fixture.h"
 #include "world/objectives.h"
 
@@ -112,7 +112,8 @@ TEST(EndScreen, ItsLinesNeverOverlapAndStayInTheWindow) {
             EndTexts texts;
             draw_end_screen(game->canvas, game->hud, texts, size.w, size.h, text);
 
-            const bool block = !screen.report->empty() || (screen.assist && (!screen.cause.empty() || screen.can_retry));
+            const bool block =
+                !screen.report->empty() || (screen.assist && (!screen.cause.empty() || screen.can_retry));
             EXPECT_EQ(texts.under_box.h > 0, block) << name(texts.under_box);
             std::vector<SDL_Rect> boxes = {texts.message_box, texts.title_box};
             if (block) boxes.push_back(texts.under_box);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/pause.h"
-#include "core/challenges.h"
 #include "app/playback.h"
+#include "core/challenges.h"
 #include "frame/frame.h"
 #include "hud/overlays.h"
 #include "hud/panels.h"

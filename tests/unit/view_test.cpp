@@ -197,11 +197,11 @@ TEST(View, ResizePutsTheViewWhereAFlightAtThatAltitudeHasIt) {
     };
     const double pth = 18.5 / 75;
     const Case cases[] = {
-        {0, 800, 600, -2},                                       // on the ground
-        {300, 800, 600, -2},                                     // below the sprite's highest place (409.3 m)
-        {2000, 800, 600, -2 + 2000 - (10.0 / 3 * 600 * pth - 84)},    // 1588.67
-        {2000, 1600, 1200, -2 + 2000 - (10.0 / 3 * 1200 * pth - 84)}, // 1095.33
-        {500, 800, 100, -2 + 500},                               // the sprite held at H/3 even on the ground
+        {0, 800, 600, -2},                                             // on the ground
+        {300, 800, 600, -2},                                           // below the sprite's highest place (409.3 m)
+        {2000, 800, 600, -2 + 2000 - (10.0 / 3 * 600 * pth - 84)},     // 1588.67
+        {2000, 1600, 1200, -2 + 2000 - (10.0 / 3 * 1200 * pth - 84)},  // 1095.33
+        {500, 800, 100, -2 + 500},                                     // the sprite held at H/3 even on the ground
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.altitude) + " m, " + std::to_string(k.new_H));

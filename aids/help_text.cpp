@@ -36,7 +36,7 @@ std::vector<std::string> controls_lines(const KeyBindings& keys) {
         row(key(Action::assist), "flight-assist panel on / off"),
         row(key(Action::mute), "sound off / on"),
         row(key(Action::fullscreen) + ", " + key(Action::screenshot), "fullscreen on / off, screenshot"),
-        "Gamepad:",
+        GAMEPAD_HEADING,
         "  left stick     pull: nose up, push: nose down",
         "  right trigger  thrust up (also right stick up)",
         "  left trigger   thrust down, reverse (also right stick down)",

@@ -8,6 +8,9 @@
 // What the player is told about the controls and the limits, shared by the
 // in-game help (F1) and `flightsim --help`.
 
+// The heading of the gamepad's lines among the controls.
+inline constexpr const char* GAMEPAD_HEADING = "Gamepad:";
+
 // The controls, one line each: the keyboard's keys as bound, then the gamepad.
 std::vector<std::string> controls_lines(const KeyBindings& keys = default_bindings());
 

@@ -161,27 +161,40 @@ SDL_Rect draw_help(Canvas& canvas, Hud& hud, double W, double H, const KeyBindin
     for (std::string& line : limits_lines(challenge)) lines.push_back(std::move(line));
     lines.emplace_back();
     lines.emplace_back(bound_key(keys, Action::help) + ": back to the game");
-    const std::size_t count = std::min<std::size_t>(lines.size(), MAX_HELP_LINES);
+    // For a window too short for all of it: without the gamepad's block
+    // ("Gamepad:" and its indented lines), which --help lists as well.
+    std::vector<std::string> short_lines;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (lines[n] == GAMEPAD_HEADING) {
+            while (n + 1 < lines.size() && lines[n + 1].starts_with("  ")) ++n;
+            continue;
+        }
+        short_lines.push_back(lines[n]);
+    }
 
     struct Style {
         TTF_Font* font;
         std::array<TextLine, MAX_HELP_LINES>& rendered;
         int pitch;
+        const std::vector<std::string>& lines;
     };
-    const Style styles[] = {{hud.fonts.panel, hud.overlay_text.help, HELP_LINE_PITCH},
-                            {hud.fonts.panel_small, hud.overlay_text.help_small, SMALL_LINE_PITCH}};
+    OverlayText& text = hud.overlay_text;
+    const Style styles[] = {{hud.fonts.panel, text.help, HELP_LINE_PITCH, lines},
+                            {hud.fonts.panel_small, text.help_small, SMALL_LINE_PITCH, lines},
+                            {hud.fonts.panel_small, text.help_short, SMALL_LINE_PITCH, short_lines}};
     for (const Style& style : styles) {
+        const std::size_t count = std::min<std::size_t>(style.lines.size(), MAX_HELP_LINES);
         std::array<SDL_Surface*, MAX_HELP_LINES> images{};
         int widest = 0;
         for (std::size_t n = 0; n < count; ++n) {
-            if (lines[n].empty()) continue;  // a gap between the blocks
-            const TextLine& line = render_line(style.rendered[n], style.font, lines[n]);
+            if (style.lines[n].empty()) continue;  // a gap between the blocks
+            const TextLine& line = render_line(style.rendered[n], style.font, style.lines[n]);
             images[n] = line.image;
             widest = std::max(widest, line.w);
         }
         const int w = widest + 2 * HELP_MARGIN;
         const int h = 2 * PANEL_MARGIN + style.pitch * static_cast<int>(count);
-        if (&style != &styles[1] && (w > pixel_edge(W) || h > pixel_edge(H))) continue;
+        if (&style != &styles[2] && (w > pixel_edge(W) || h > pixel_edge(H))) continue;
         const int left = pixel_edge(W / 2 - w / 2.0);
         const int top = std::max(0, pixel_edge(H / 2 - h / 2.0));
         const SDL_Rect box{left, top, w, h};

@@ -32,6 +32,7 @@ struct OverlayText {
     SDL_Rect assist_box{0, 0, 0, 0};  // where the assist panel was drawn last; empty when not
     std::array<TextLine, MAX_HELP_LINES> help;
     std::array<TextLine, MAX_HELP_LINES> help_small;  // in the small font, for a small window
+    std::array<TextLine, MAX_HELP_LINES> help_short;  // the same without the gamepad's lines, for a short one
     TextLine paused;
     TextLine notice;
 };
@@ -54,7 +55,8 @@ struct Challenge;
 // The controls (with the keys as bound), the limits and what wins the
 // flight (a challenge's, when one is flown) on a dark panel in the middle of
 // the window, opaque, so nothing under it is in the way of reading; in the
-// small font where the panel font's lines do not fit the window.
+// small font where the panel font's lines do not fit the window, and
+// without the gamepad's lines where even those do not.
 // Gives the panel's box.
 SDL_Rect draw_help(Canvas& canvas, Hud& hud, double W, double H, const KeyBindings& keys = default_bindings(),
                    const Challenge* challenge = nullptr);

@@ -120,9 +120,10 @@ TEST(PauseLine, StaysInTheMiddleWhereThatIsFree) {
     EXPECT_LE(std::abs(2 * box.y + box.h - 1080), 1);
 }
 
-// The help stands on an opaque dark panel: drawn over white (a cloud, the
-// assist panel's text) and over black, the panel is the same, and white text
-// on it stands out at least 4.5:1 (WCAG's relative luminance).
+// The help stands on an opaque dark panel, wholly inside the window from
+// 640x480 up: drawn over white (a cloud, the assist panel's text) and over
+// black, the panel is the same, and white text on it stands out at least
+// 4.5:1 (WCAG's relative luminance).
 TEST(Help, OpaqueEnoughToReadOverAnything) {
     const auto luminance = [](Rgb c) {
         const auto channel = [](int v) {
@@ -131,7 +132,7 @@ TEST(Help, OpaqueEnoughToReadOverAnything) {
         };
         return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
     };
-    for (const WindowSize size : {WindowSize{960, 720}, WindowSize{1920, 1080}}) {
+    for (const WindowSize size : {WindowSize{640, 480}, WindowSize{960, 720}, WindowSize{1920, 1080}}) {
         SCOPED_TRACE(std::to_string(size.w));
         std::vector<FrameCopy> shown;
         SDL_Rect box{};
@@ -142,13 +143,18 @@ TEST(Help, OpaqueEnoughToReadOverAnything) {
             shown.push_back(copy_frame(*game));
         }
         ASSERT_GT(box.w, 0);
+        // All of it in the window, down to the challenge's goal and "F1: back to the game".
+        EXPECT_GE(box.x, 0);
+        EXPECT_GE(box.y, 0);
+        EXPECT_LE(box.x + box.w, size.w);
+        EXPECT_LE(box.y + box.h, size.h);
         long text = 0;
         for (int y = box.y; y < box.y + box.h; ++y)
             for (int x = box.x; x < box.x + box.w; ++x) {
                 ASSERT_TRUE(near(shown[0].at(x, y), shown[1].at(x, y), 0)) << x << "," << y;
                 text += near(shown[0].at(x, y), WHITE, 0);
             }
-        EXPECT_GT(text, 2000);
+        EXPECT_GT(text, 1000);
         const Rgb backdrop = shown[0].at(box.x + 1, box.y + 1);
         EXPECT_GE(1.05 / (luminance(backdrop) + 0.05), 4.5);
     }

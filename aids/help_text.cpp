@@ -1,5 +1,7 @@
 #include "aids/help_text.h"
 
+#include "core/challenges.h"
+
 #include "flight/limits.h"
 #include "flight/plane.h"
 #include "script/number_format.h"
@@ -34,7 +36,7 @@ std::vector<std::string> controls_lines(const KeyBindings& keys) {
         row(key(Action::assist), "flight-assist panel on / off"),
         row(key(Action::mute), "sound off / on"),
         row(key(Action::fullscreen) + ", " + key(Action::screenshot), "fullscreen on / off, screenshot"),
-        "Gamepad:",
+        GAMEPAD_HEADING,
         "  left stick     pull: nose up, push: nose down",
         "  right trigger  thrust up (also right stick up)",
         "  left trigger   thrust down, reverse (also right stick down)",
@@ -45,13 +47,14 @@ std::vector<std::string> controls_lines(const KeyBindings& keys) {
     };
 }
 
-std::vector<std::string> limits_lines() {
+std::vector<std::string> limits_lines(const Challenge* challenge) {
     Plane full(0);
     Plane empty(0);
     empty.mass_fuel = 0;
     std::string starts;
     for (double start : AIRPORTS) starts += (starts.empty() ? "  " : ", ") + format_fixed(start, 0);
-    return {
+    const std::string stop = "(below " + format_fixed(LANDED_SPEED, 0) + " m/s)";
+    std::vector<std::string> lines = {
         "Limits: the flight ends in \"Game Over\" when",
         "  a touchdown sinks faster than " + format_fixed(crash_sink_rate(full), 1) + " m/s (full tank) to " +
             format_fixed(crash_sink_rate(empty), 1) + " m/s (empty)",
@@ -60,9 +63,15 @@ std::vector<std::string> limits_lines() {
         "  the aircraft touches the ground off every runway",
         "Runways, " + format_fixed(RUNWAY_LENGTH, 0) + " m long each, start at (m from the start):",
         starts,
-        "To win: take off, reach the target altitude and stop (below " + format_fixed(LANDED_SPEED, 0) + " m/s)",
-        "  on the runway of another airport, in any order",
     };
+    if (challenge) {
+        lines.push_back("To win the challenge " + std::string(challenge->name) + ": land and stop " + stop);
+        lines.push_back("  on airport " + std::to_string(challenge->airport) + "'s runway");
+    } else {
+        lines.push_back("To win: take off, reach the target altitude and stop " + stop);
+        lines.emplace_back("  on the runway of another airport, in any order");
+    }
+    return lines;
 }
 
 std::string controls_help_text(const KeyBindings& keys) {

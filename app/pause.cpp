@@ -11,7 +11,10 @@
 #include "app/input.h"
 #include "frame/present.h"
 #include "app/window_mode.h"
+#include "hud/ghost_draw.h"
 #include "hud/overlays.h"
+#include "hud/panels.h"
+#include "render/aircraft.h"
 
 namespace {
 
@@ -20,6 +23,22 @@ namespace {
 constexpr int PAUSED_WAKE_MS = 250;
 
 }  // namespace
+
+std::vector<SDL_Rect> paused_keep_clear(Game& game) {
+    const Flight& flight = game.flight;
+    const Plane& plane = *flight.plane;
+    std::vector<SDL_Rect> boxes;
+    if (!plane.crashed) boxes.push_back(aircraft_box(flight.view, plane, game.plane_pictures));
+    if (game.ghost) {
+        if (const GhostPoint* at = ghost_point(*game.ghost, flight.flown_ms))
+            boxes.push_back(ghost_box(flight.view, flight.W, flight.H, plane, *at,
+                                      game.ghost_pictures.gear_down ? game.ghost_pictures : game.plane_pictures));
+    }
+    boxes.push_back(flight_indicators(game.hud, plane, flight.W).background);
+    boxes.push_back(objectives_box(game.hud, flight.objectives, flight.W, game.assist));
+    if (game.assist) boxes.push_back(game.hud.overlay_text.assist_box);
+    return boxes;
+}
 
 namespace {
 
@@ -30,9 +49,10 @@ void show_paused(Game& game, SDL_Surface* under, bool help) {
     const double H = game.flight.H;
     SDL_BlitSurface(under, nullptr, game.canvas.frame, nullptr);
     if (help)
-        draw_help(game.canvas, game.hud, W, H, game.bindings);
+        draw_help(game.canvas, game.hud, W, H, game.bindings, game.flight.challenge);
     else
-        draw_paused_line(game.canvas, game.hud, W, H, bound_key(game.bindings, Action::pause));
+        draw_paused_line(game.canvas, game.hud, W, H, bound_key(game.bindings, Action::pause), paused_keep_clear(game));
+    if (sound_muted(game)) draw_muted_marker(game.canvas, W);  // M pressed while paused
     if (game.flight.frame < game.notice_until) draw_notice(game.canvas, game.hud, W, H, game.notice);
     present(game);
 }
@@ -78,7 +98,10 @@ bool hold_paused(Game& game, Gamepads& pads, bool for_help, std::vector<WindowEv
             }
         }
         if (asked.assist) game.assist = !game.assist;
-        if (asked.mute && game.sound) toggle_mute(*game.sound);
+        if (asked.mute && game.sound) {
+            toggle_mute(*game.sound);
+            redraw = true;
+        }
         // A screenshot of the paused frame, and its line once written.
         const std::string notice = game.notice;
         desktop_requests(game, asked);

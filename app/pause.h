@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <vector>
 
 #include "frame/frame.h"
@@ -15,3 +17,7 @@ struct Gamepads;
 // (appended to `next_frame_events`), so the game changes only inside frames.
 // Returns false on a close request: the program then ends at once.
 bool hold_paused(Game& game, Gamepads& pads, bool for_help, std::vector<WindowEvent>& next_frame_events);
+
+// What the pause line must not cover on the paused frame: the aircraft, the
+// ghost, the instruments' and objectives' panels and the assist panel.
+std::vector<SDL_Rect> paused_keep_clear(Game& game);

@@ -93,8 +93,9 @@ void draw_scene_and_aircraft(Game& game, const ShadowCaster& shadow, const SDL_R
         game.bands.run(count, [&](int b, int thread) {
             draw_scene_band(game, shadow, thread, Band{lines * b / count, lines * (b + 1) / count});
         });
-        if (game.ghost) draw_ghost_now(game);
         draw_aircraft(canvas, game.flight.view, game.flight.H, plane, game.plane_pictures);
+        // Over the aircraft, so that where the two overlap its tint shows.
+        if (game.ghost) draw_ghost_now(game);
         if (panel) fill_translucent(canvas, *panel, grey);
         return;
     }
@@ -149,6 +150,8 @@ bool end_game(Game& game, GameEnd end) {
 
 }  // namespace
 
+bool sound_muted(const Game& game) { return game.sound && game.sound->muted.load(std::memory_order_relaxed); }
+
 FrameResult run_frame(Game& game, int dt_ms, const HeldKeys& keys, const std::vector<WindowEvent>& events) {
     game.step = step_flight(game.flight, dt_ms, keys, events);
     if (game.step.closed) return FrameResult::closed;
@@ -172,6 +175,7 @@ FrameResult updateScreen(Game& game, const FlightStep& step) {
     if (game.drawing) {
         if (step.end_check == GameEnd::none) indicators = flight_indicators(game.hud, plane, W);
         draw_scene_and_aircraft(game, shadow, indicators ? &indicators->background : nullptr);
+        if (sound_muted(game)) draw_muted_marker(game.canvas, W);
     }
 
     if (step.end == GameEnd::crashed || step.end == GameEnd::outside_runway) {

@@ -23,9 +23,11 @@
 //         draw_sky_and_rows (render/layers_draw.cpp), airports, landing aids,
 //         the shadow where the aircraft was before the step, and clouds
 //         draw_airports, draw_shadow, draw_clouds (render/scenery.cpp,
-//         hud/aids_draw.cpp), the ghost draw_ghost (hud/ghost_draw.cpp) and
-//         the aircraft's sprite draw_aircraft (render/aircraft.cpp), with the
-//         indicators' background over it;
+//         hud/aids_draw.cpp), the aircraft's sprite draw_aircraft
+//         (render/aircraft.cpp) and the ghost over it draw_ghost
+//         (hud/ghost_draw.cpp), with the indicators' background over them;
+//         the muted marker (draw_muted_marker, hud/overlays.cpp) when
+//         the sound is off;
 //      c. a crash or an end outside the runways: endScreen
 //         (frame/end_screen_loop.cpp), which draws its texts with
 //         draw_end_screen (hud/end_screen.cpp);
@@ -54,6 +56,9 @@ enum class FrameResult {
 // events in arrival order and the held keys. Both the desktop game and the
 // headless tools run the game through this.
 FrameResult run_frame(Game& game, int dt_ms, const HeldKeys& keys, const std::vector<WindowEvent>& events);
+
+// The sound is heard and muted (M, --mute): the frame shows a marker.
+bool sound_muted(const Game& game);
 
 // Draws the frame the step left: scene, end screens, panels.
 FrameResult updateScreen(Game& game, const FlightStep& step);

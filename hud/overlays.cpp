@@ -23,10 +23,13 @@
 
 namespace {
 
-// The help is long, so its lines sit closer.
-constexpr int HELP_LINE_PITCH = 21;
+// The help is long, so its lines sit closer; it stands on the assist's dark
+// colour, opaque.
+constexpr int HELP_LINE_PITCH = 20;
+constexpr Color HELP_BACKDROP = ASSIST_BACKDROP;
 constexpr int HELP_MARGIN = 20;
 constexpr int PAUSED_MARGIN = 12;
+constexpr int MUTED_MARKER_GAP = 3;  // px between the muted marker and the objectives' backdrop, and the edge
 
 // The assist panel: right of the aircraft, under the objectives panel.
 constexpr int ASSIST_GAP = 10;      // px from the aircraft's reach and the window's bottom
@@ -152,39 +155,117 @@ void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& 
     }
 }
 
-void draw_help(Canvas& canvas, Hud& hud, double W, double H, const KeyBindings& keys) {
+SDL_Rect draw_help(Canvas& canvas, Hud& hud, double W, double H, const KeyBindings& keys, const Challenge* challenge) {
     std::vector<std::string> lines = controls_lines(keys);
     lines.emplace_back();
-    for (std::string& line : limits_lines()) lines.push_back(std::move(line));
+    for (std::string& line : limits_lines(challenge)) lines.push_back(std::move(line));
     lines.emplace_back();
     lines.emplace_back(bound_key(keys, Action::help) + ": back to the game");
-    const std::size_t count = std::min<std::size_t>(lines.size(), MAX_HELP_LINES);
-
-    std::array<SDL_Surface*, MAX_HELP_LINES> images{};
-    int widest = 0;
-    for (std::size_t n = 0; n < count; ++n) {
-        if (lines[n].empty()) continue;  // a gap between the blocks
-        images[n] = render_line(hud.overlay_text.help[n], hud.fonts.panel, lines[n]).image;
-        widest = std::max(widest, images[n]->w);
+    // For a window too short for all of it: without the gamepad's block
+    // ("Gamepad:" and its indented lines), which --help lists as well.
+    std::vector<std::string> short_lines;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (lines[n] == GAMEPAD_HEADING) {
+            while (n + 1 < lines.size() && lines[n + 1].starts_with("  ")) ++n;
+            continue;
+        }
+        short_lines.push_back(lines[n]);
     }
-    const int w = widest + 2 * HELP_MARGIN;
-    const int h = 2 * PANEL_MARGIN + HELP_LINE_PITCH * static_cast<int>(count);
-    const int left = pixel_edge(W / 2 - w / 2.0);
-    const int top = std::max(0, pixel_edge(H / 2 - h / 2.0));
-    dark_panel(canvas, SDL_Rect{left, top, w, h});
-    for (std::size_t n = 0; n < count; ++n)
-        if (images[n])
-            blit(canvas, images[n], left + HELP_MARGIN, top + PANEL_MARGIN + HELP_LINE_PITCH * static_cast<int>(n));
+
+    struct Style {
+        TTF_Font* font;
+        std::array<TextLine, MAX_HELP_LINES>& rendered;
+        int pitch;
+        const std::vector<std::string>& lines;
+    };
+    OverlayText& text = hud.overlay_text;
+    const Style styles[] = {{hud.fonts.panel, text.help, HELP_LINE_PITCH, lines},
+                            {hud.fonts.panel_small, text.help_small, SMALL_LINE_PITCH, lines},
+                            {hud.fonts.panel_small, text.help_short, SMALL_LINE_PITCH, short_lines}};
+    for (const Style& style : styles) {
+        const std::size_t count = std::min<std::size_t>(style.lines.size(), MAX_HELP_LINES);
+        std::array<SDL_Surface*, MAX_HELP_LINES> images{};
+        int widest = 0;
+        for (std::size_t n = 0; n < count; ++n) {
+            if (style.lines[n].empty()) continue;  // a gap between the blocks
+            const TextLine& line = render_line(style.rendered[n], style.font, style.lines[n]);
+            images[n] = line.image;
+            widest = std::max(widest, line.w);
+        }
+        const int w = widest + 2 * HELP_MARGIN;
+        const int h = 2 * PANEL_MARGIN + style.pitch * static_cast<int>(count);
+        if (&style != &styles[2] && (w > pixel_edge(W) || h > pixel_edge(H))) continue;
+        const int left = pixel_edge(W / 2 - w / 2.0);
+        const int top = std::max(0, pixel_edge(H / 2 - h / 2.0));
+        const SDL_Rect box{left, top, w, h};
+        fill_rect(canvas, box, HELP_BACKDROP);
+        for (std::size_t n = 0; n < count; ++n)
+            if (images[n])
+                blit(canvas, images[n], left + HELP_MARGIN, top + PANEL_MARGIN + style.pitch * static_cast<int>(n));
+        return box;
+    }
+    return SDL_Rect{0, 0, 0, 0};
 }
 
-void draw_paused_line(Canvas& canvas, Hud& hud, double W, double H, const std::string& pause_key) {
+SDL_Rect draw_paused_line(Canvas& canvas, Hud& hud, double W, double H, const std::string& pause_key,
+                          const std::vector<SDL_Rect>& keep_clear) {
     const std::string text = pause_key == "P" ? PAUSED_LINE : "Paused - " + pause_key + " to resume";
     SDL_Surface* line = render_line(hud.overlay_text.paused, hud.fonts.panel, text).image;
-    const int left = pixel_edge(W / 2 - line->w / 2.0);
-    const int top = pixel_edge(H / 2 - line->h / 2.0);
-    dark_panel(canvas, SDL_Rect{left - PAUSED_MARGIN, top - PAUSED_MARGIN, line->w + 2 * PAUSED_MARGIN,
-                                line->h + 2 * PAUSED_MARGIN});
-    blit(canvas, line, left, top);
+    const int w = line->w + 2 * PAUSED_MARGIN;
+    const int h = line->h + 2 * PAUSED_MARGIN;
+    const int middle_x = pixel_edge(W / 2 - line->w / 2.0) - PAUSED_MARGIN;
+    const int middle_y = pixel_edge(H / 2 - line->h / 2.0) - PAUSED_MARGIN;
+    const auto clear = [&](const SDL_Rect& box) {
+        if (box.x < 0 || box.y < 0 || box.x + box.w > pixel_edge(W) || box.y + box.h > pixel_edge(H)) return false;
+        return std::none_of(keep_clear.begin(), keep_clear.end(),
+                            [&](const SDL_Rect& r) { return SDL_HasIntersection(&box, &r) == SDL_TRUE; });
+    };
+    // Places ever farther from the middle, a quarter of the panel's height
+    // and width apart; the nearest free one.
+    SDL_Rect box{middle_x, middle_y, w, h};
+    const int step_x = std::max(1, w / 4);
+    const int step_y = std::max(1, h / 4);
+    const int steps = std::max(pixel_edge(W) / step_x, pixel_edge(H) / step_y);
+    bool found = clear(box);
+    for (int ring = 1; ring <= steps && !found; ++ring) {
+        long best = -1;
+        for (int j = -ring; j <= ring; ++j)
+            for (int i = -ring; i <= ring; ++i) {
+                if (std::max(std::abs(i), std::abs(j)) != ring) continue;
+                const SDL_Rect at{middle_x + i * step_x, middle_y + j * step_y, w, h};
+                const long dx = static_cast<long>(i) * step_x;
+                const long dy = static_cast<long>(j) * step_y;
+                if (!clear(at) || (best >= 0 && dx * dx + dy * dy >= best)) continue;
+                best = dx * dx + dy * dy;
+                box = at;
+                found = true;
+            }
+    }
+    if (!found) box = SDL_Rect{middle_x, middle_y, w, h};
+    fill_assist_backdrop(canvas, box);
+    blit(canvas, line, box.x + PAUSED_MARGIN, box.y + PAUSED_MARGIN);
+    return box;
+}
+
+SDL_Rect draw_muted_marker(Canvas& canvas, double W) {
+    // In the room the objectives leave at the right: their backdrop ends
+    // OBJECTIVES_RIGHT_MARGIN px from the window's edge.
+    constexpr int side = OBJECTIVES_RIGHT_MARGIN - 2 * MUTED_MARKER_GAP;
+    static_assert(side == 34, "the loudspeaker is drawn for a 34 px square");
+    const SDL_Rect box{pixel_edge(W) - MUTED_MARKER_GAP - side, OBJECTIVES_TOP, side, side};
+    fill_rect(canvas, box, ASSIST_BACKDROP);  // opaque: drawn again over a paused frame, it looks the same
+    // Drawn for a square of 34 px, the one the objectives leave.
+    const int x = box.x;
+    const int y = box.y;
+    // The loudspeaker: its magnet, then its cone widening to the right.
+    fill_rect(canvas, SDL_Rect{x + 5, y + 13, 5, 8}, white);
+    for (int i = 0; i < 8; ++i) fill_rect(canvas, SDL_Rect{x + 10 + i, y + 13 - i, 1, 8 + 2 * i}, white);
+    // The cross right of it.
+    for (int k = 0; k < 10; ++k) {
+        fill_rect(canvas, SDL_Rect{x + 20 + k, y + 12 + k, 2, 2}, white);
+        fill_rect(canvas, SDL_Rect{x + 20 + k, y + 21 - k, 2, 2}, white);
+    }
+    return box;
 }
 
 void draw_notice(Canvas& canvas, Hud& hud, double W, double H, const std::string& text) {

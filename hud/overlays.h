@@ -17,7 +17,7 @@ struct Plane;
 struct WeatherSettings;
 struct View;
 
-inline constexpr int MAX_HELP_LINES = 32;
+inline constexpr int MAX_HELP_LINES = 40;
 
 // Rendered text of the extras drawn over the scene, kept between frames.
 struct OverlayText {
@@ -31,6 +31,8 @@ struct OverlayText {
     std::array<TextLine, 2 * std::size_t{MAX_ASSIST_LINES}> assist_small;  // in the small font
     SDL_Rect assist_box{0, 0, 0, 0};  // where the assist panel was drawn last; empty when not
     std::array<TextLine, MAX_HELP_LINES> help;
+    std::array<TextLine, MAX_HELP_LINES> help_small;  // in the small font, for a small window
+    std::array<TextLine, MAX_HELP_LINES> help_short;  // the same without the gamepad's lines, for a short one
     TextLine paused;
     TextLine notice;
 };
@@ -48,13 +50,28 @@ void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& 
 // the width stands on a row of its own.
 void wrap_text(TTF_Font* font, const std::string& text, int width, std::vector<std::string>& rows);
 
-// The controls (with the keys as bound) and the limits on a panel in the
-// middle of the window.
-void draw_help(Canvas& canvas, Hud& hud, double W, double H, const KeyBindings& keys = default_bindings());
+struct Challenge;
 
-// "Paused - P to resume" (with the key bound to pause) on a small panel in
-// the middle of the window.
-void draw_paused_line(Canvas& canvas, Hud& hud, double W, double H, const std::string& pause_key = "P");
+// The controls (with the keys as bound), the limits and what wins the
+// flight (a challenge's, when one is flown) on a dark panel in the middle of
+// the window, opaque, so nothing under it is in the way of reading; in the
+// small font where the panel font's lines do not fit the window, and
+// without the gamepad's lines where even those do not.
+// Gives the panel's box.
+SDL_Rect draw_help(Canvas& canvas, Hud& hud, double W, double H, const KeyBindings& keys = default_bindings(),
+                   const Challenge* challenge = nullptr);
+
+// "Paused - P to resume" (with the key bound to pause) on a small panel: in
+// the middle of the window, or when that would cover one of `keep_clear`
+// (the aircraft, the ghost, the panels), the nearest place to the middle
+// that covers none. Gives the panel's box.
+SDL_Rect draw_paused_line(Canvas& canvas, Hud& hud, double W, double H, const std::string& pause_key = "P",
+                          const std::vector<SDL_Rect>& keep_clear = {});
+
+// The sound is off (M, --mute): a crossed-out loudspeaker on a small dark
+// square in the window's top right corner, right of the objectives panel
+// and its backdrop, where nothing else is drawn. Gives its box.
+SDL_Rect draw_muted_marker(Canvas& canvas, double W);
 
 // A short line on a small panel at the bottom middle of the window (where a
 // screenshot went).

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "flight/plane.h"
+#include "hud/aids_draw.h"
 #include "hud/hud.h"
 #include "hud/panel_layout.h"
 #include "render/alpha_runs.h"
@@ -68,21 +69,46 @@ void draw_flight_indicators(Canvas& canvas, Hud& hud, const Plane& plane, double
     draw_indicator_lines(canvas, indicators, W);
 }
 
-void objectives_panel(Canvas& frame, Hud& hud, const Objectives& objectives, double W, bool backdrop) {
-    PanelText& text = hud.panel_text;
+namespace {
+
+// The objectives shown, rendered; the widest one's width.
+int render_objectives(Hud& hud, const Objectives& objectives, std::array<const TextLine*, 3>& images) {
     int widest = 0;
-    std::array<const TextLine*, 3> images{};
-    const int first = objectives.first_shown;
-    for (auto n = static_cast<std::size_t>(first); n < 3; ++n) {
-        images[n] = &render_line(text.objectives[n], hud.fonts.panel, objectives.objectives[n]);
+    for (auto n = static_cast<std::size_t>(objectives.first_shown); n < 3; ++n) {
+        images[n] = &render_line(hud.panel_text.objectives[n], hud.fonts.panel, objectives.objectives[n]);
         widest = std::max(widest, images[n]->w);
     }
-    if (backdrop)
-        fill_translucent(frame,
-                         SDL_Rect{pixel_edge(W - widest - OBJECTIVES_BACKDROP_FROM_RIGHT), OBJECTIVES_TOP,
-                                  widest + OBJECTIVES_BACKDROP_FROM_RIGHT - OBJECTIVES_RIGHT_MARGIN,
-                                  OBJECTIVES_BOTTOM - OBJECTIVES_TOP},
-                         grey);
+    return widest;
+}
+
+SDL_Rect objectives_backdrop(int widest, double W) {
+    return SDL_Rect{pixel_edge(W - widest - OBJECTIVES_BACKDROP_FROM_RIGHT), OBJECTIVES_TOP,
+                    widest + OBJECTIVES_BACKDROP_FROM_RIGHT - OBJECTIVES_RIGHT_MARGIN,
+                    OBJECTIVES_BOTTOM - OBJECTIVES_TOP};
+}
+
+}  // namespace
+
+SDL_Rect objectives_box(Hud& hud, const Objectives& objectives, double W, bool backdrop) {
+    std::array<const TextLine*, 3> images{};
+    const int widest = render_objectives(hud, objectives, images);
+    if (backdrop) return objectives_backdrop(widest, W);
+    // From the title's left edge to the widest text's right edge, the title's top to the last row's bottom.
+    const int left = pixel_edge(W - widest - OBJECTIVES_TITLE_FROM_RIGHT);
+    const int rows = 3 - objectives.first_shown;
+    const int bottom = OBJECTIVES_FIRST_ROW + OBJECTIVES_ROW_PITCH * (rows - 1) + PANEL_LINE_PITCH;
+    const int right = pixel_edge(W - widest - OBJECTIVES_TEXT_FROM_RIGHT) + widest;
+    return SDL_Rect{left, PANEL_MARGIN, right - left, bottom - PANEL_MARGIN};
+}
+
+void objectives_panel(Canvas& frame, Hud& hud, const Objectives& objectives, double W, bool backdrop) {
+    PanelText& text = hud.panel_text;
+    std::array<const TextLine*, 3> images{};
+    const int widest = render_objectives(hud, objectives, images);
+    const int first = objectives.first_shown;
+    // With the assist on, on its dark backdrop: the texts hold their
+    // contrast over a white cloud, where a white box would vanish.
+    if (backdrop) fill_assist_backdrop(frame, objectives_backdrop(widest, W));
     const TextLine& title = render_line(text.objectives_title, hud.fonts.panel, "Objectives:");
     blit_text(frame, title, pixel_edge(W - widest - OBJECTIVES_TITLE_FROM_RIGHT), PANEL_MARGIN);
     for (int n = first; n < 3; ++n) {

@@ -32,3 +32,7 @@ void draw_indicator_lines(Canvas& canvas, const FlightIndicators& indicators, do
 // each box ticked as the flight's step latched it, on the indicators'
 // backdrop when `backdrop` (the assist is on).
 void objectives_panel(Canvas& frame, Hud& hud, const Objectives& objectives, double W, bool backdrop);
+
+// The box the objectives panel covers on a window W wide: its backdrop's
+// with the assist on, and the texts' and boxes' without.
+SDL_Rect objectives_box(Hud& hud, const Objectives& objectives, double W, bool backdrop);

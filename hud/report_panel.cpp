@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hud/hud.h"
+#include "hud/overlays.h"
 #include "hud/panel_layout.h"
 #include "render/alpha_runs.h"
 #include "render/colors.h"
@@ -13,21 +14,33 @@ constexpr double BELOW_CENTRE = 110;  // px from the window's middle down to the
 
 }  // namespace
 
-void draw_landing_report(Canvas& canvas, Hud& hud, const std::vector<std::string>& lines, double W, double H) {
-    if (lines.empty() || !canvas.ready()) return;
+ReportPanel landing_report_panel(Hud& hud, const std::vector<std::string>& lines, double W, double H) {
+    ReportPanel panel;
+    if (lines.empty()) return panel;
+    std::vector<std::string> rows;
+    const int room = std::max(1, pixel_edge(W) - 2 * PANEL_MARGIN);
+    for (const std::string& line : lines) wrap_text(hud.fonts.panel, line, room, rows);
     auto& texts = hud.report_text;
-    if (texts.size() < lines.size()) texts = std::vector<TextLine>(lines.size());
+    if (texts.size() < rows.size()) texts = std::vector<TextLine>(rows.size());
     int widest = 0;
-    for (std::size_t n = 0; n < lines.size(); ++n)
-        widest = std::max(widest, render_line(texts[n], hud.fonts.panel_glyphs, hud.fonts.panel, lines[n]).w);
-    const int count = static_cast<int>(lines.size());
+    for (std::size_t n = 0; n < rows.size(); ++n)
+        widest = std::max(widest, render_line(texts[n], hud.fonts.panel_glyphs, hud.fonts.panel, rows[n]).w);
+    const int count = static_cast<int>(rows.size());
     const int left = pixel_edge(W / 2 - widest / 2.0) - PANEL_MARGIN;
     const int height = count * PANEL_LINE_PITCH + 2 * PANEL_MARGIN;
     // Under the end texts, raised as far as a short window needs.
     const int top = std::max(0, std::min(pixel_edge(H / 2 + BELOW_CENTRE), pixel_edge(H) - height));
-    fill_translucent(canvas, SDL_Rect{left, top, widest + 2 * PANEL_MARGIN, height}, grey);
-    for (int n = 0; n < count; ++n) {
-        const TextLine& line = texts[static_cast<std::size_t>(n)];
-        draw_alpha_runs(canvas, line.image, line.runs, left + PANEL_MARGIN, top + PANEL_MARGIN + PANEL_LINE_PITCH * n);
+    panel.box = SDL_Rect{left, top, widest + 2 * PANEL_MARGIN, height};
+    panel.rows = rows.size();
+    return panel;
+}
+
+void draw_landing_report(Canvas& canvas, Hud& hud, const ReportPanel& panel) {
+    if (panel.rows == 0 || !canvas.ready()) return;
+    fill_translucent(canvas, panel.box, grey);
+    for (std::size_t n = 0; n < panel.rows && n < hud.report_text.size(); ++n) {
+        const TextLine& line = hud.report_text[n];
+        draw_alpha_runs(canvas, line.image, line.runs, panel.box.x + PANEL_MARGIN,
+                        panel.box.y + PANEL_MARGIN + PANEL_LINE_PITCH * static_cast<int>(n));
     }
 }

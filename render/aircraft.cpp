@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "flight/plane.h"
 #include "render/canvas.h"
@@ -81,6 +82,30 @@ double aircraft_reach(const View& view, const Plane& plane, const AircraftPictur
     return reach;
 }
 
+SDL_Rect aircraft_box(const View& view, const Plane& plane, const AircraftPictures& pictures) {
+    const Sprite& sprite = *pictures.with_gear(plane.gear_down);
+    const Pivot p = wheel_pivot(view, plane);
+    const double turn = plane.pitch * std::numbers::pi / 180;
+    const double c = std::cos(turn);
+    const double s = std::abs(std::sin(turn));
+    double left = p.x, right = p.x, top = p.y, bottom = p.y;
+    for (double x : {plane.x, plane.x + sprite.w})
+        for (double y : {plane.y, plane.y + sprite.h})
+            for (double sine : {s, -s}) {
+                const double dx = x - p.x;
+                const double dy = y - p.y;
+                const double tx = p.x + dx * c + dy * sine;
+                const double ty = p.y - dx * sine + dy * c;
+                left = std::min(left, tx);
+                right = std::max(right, tx);
+                top = std::min(top, ty);
+                bottom = std::max(bottom, ty);
+            }
+    const int x0 = static_cast<int>(std::floor(left)) - 1;
+    const int y0 = static_cast<int>(std::floor(top)) - 1;
+    return SDL_Rect{x0, y0, static_cast<int>(std::ceil(right)) + 1 - x0, static_cast<int>(std::ceil(bottom)) + 1 - y0};
+}
+
 Band aircraft_lines(const View& view, const Plane& plane, const AircraftPictures& pictures) {
     const Pivot p = wheel_pivot(view, plane);
     const double reach = aircraft_reach(view, plane, pictures);
@@ -92,9 +117,10 @@ Band aircraft_lines(const View& view, const Plane& plane, const AircraftPictures
 }
 
 void draw_aircraft_translucent(Canvas& canvas, const View& view, double H, const Plane& plane,
-                               const AircraftPictures& pictures, unsigned char alpha) {
+                               const AircraftPictures& pictures, unsigned char alpha, Color tint) {
     SDL_Texture* texture = texture_of(canvas, pictures.with_gear(plane.gear_down));
     if (!texture) return;
     SDL_SetTextureAlphaMod(texture, alpha);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     draw_aircraft(canvas, view, H, plane, pictures);
 }

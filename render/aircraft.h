@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/canvas.h"
+#include "render/colors.h"
 #include "render/sprite_handle.h"
 
 struct Canvas;
@@ -21,10 +22,11 @@ struct AircraftPictures {
 // The aircraft turned by its pitch about its main wheels, or its wreck.
 void draw_aircraft(Canvas& canvas, const View& view, double H, const Plane& plane, const AircraftPictures& pictures);
 
-// The same, see-through: alpha 0 (invisible) to 255 (as drawn). Its pictures
-// must be its own, since the renderer keeps the alpha with their copies.
+// The same, see-through: alpha 0 (invisible) to 255 (as drawn), each colour
+// scaled by the tint's. Its pictures must be its own, since the renderer
+// keeps the alpha and the tint with their copies.
 void draw_aircraft_translucent(Canvas& canvas, const View& view, double H, const Plane& plane,
-                               const AircraftPictures& pictures, unsigned char alpha);
+                               const AircraftPictures& pictures, unsigned char alpha, Color tint = white);
 
 // Makes the renderer's copies of both gear pictures at a screen
 // configuration, so that raising or lowering the gear makes none in a frame.
@@ -39,6 +41,10 @@ Pivot wheel_pivot(const View& view, const Plane& plane);
 // The distance (px) from the pivot to the sprite's farthest corner: the
 // turned sprite stays within it, whatever its pitch.
 double aircraft_reach(const View& view, const Plane& plane, const AircraftPictures& pictures);
+
+// The box the sprite turned by its pitch covers (about its pivot, either
+// way round, with a pixel for the renderer's rounding). Not for a wreck.
+SDL_Rect aircraft_box(const View& view, const Plane& plane, const AircraftPictures& pictures);
 
 // The frame lines the turned sprite can reach, whatever its pitch: those of
 // the circle about the pivot through the sprite's farthest corner, with

@@ -1,5 +1,7 @@
 #include "world/view.h"
 
+#include <algorithm>
+
 #include "flight/plane.h"
 #include "world/world.h"
 
@@ -11,18 +13,27 @@ void configure_view(View& view, double W, double H, double image_w, double image
 
     const double ptl = view.pixel_to_length;
     const double pth = view.pixel_to_height;
+    view.takeoff_height = H - GROUND_HEIGHT / pth - 0.8 * view.plane_size.h;
     if (first) {
         view.position_range_screen = {0, W * ptl};
         view.altitude_range_screen = {-GROUND_HEIGHT, H * pth};
     } else {
-        // A resize mid-flight keeps the scenery under the aircraft: the left
-        // edge and the bottom stay, the extent follows the new window.
+        // A resize mid-flight keeps the scenery along the ground (the left
+        // edge stays), and puts the bottom where a flight at this altitude
+        // would have it in a window of this height: the sprite's highest
+        // place and the altitude it reaches it at follow the new height, so
+        // a bottom kept from the old window could leave the ground below the
+        // window for the rest of the flight.
         const double left = view.position_range_screen.first;
-        const double bottom = view.altitude_range_screen.first;
+        const double bottom = -GROUND_HEIGHT + std::max(0.0, plane.altitude - highest_place_altitude(view));
         view.position_range_screen = {left, left + W * ptl};
         view.altitude_range_screen = {bottom, bottom + H * pth + GROUND_HEIGHT};
     }
-    view.takeoff_height = H - GROUND_HEIGHT / pth - 0.8 * view.plane_size.h;
+}
+
+double highest_place_altitude(const View& view) {
+    const double above = (view.takeoff_height - view.static_altitude_point) * view.pixel_to_height;
+    return std::max(0.0, above / vertical_scroll_factor);
 }
 
 Size start_up_size(int desktop_w, int desktop_h) { return {desktop_w / 2.0, desktop_h * 2.0 / 3.0}; }

@@ -46,8 +46,14 @@ bool surface_in_view(const View& view, double x, double y, double length, double
 
 // Sets the view for a window of W x H pixels from the stored size of the
 // gear-down picture. On the first configuration the view starts at the
-// origin; later ones keep its left edge and bottom and follow the new size.
+// origin; later ones keep its left edge, put its bottom where a flight at
+// the aircraft's altitude would have it in this window, and follow the new size.
 void configure_view(View& view, double W, double H, double image_w, double image_h, bool first, const Plane& plane);
+
+// The altitude at which the sprite reaches its highest screen place and the
+// view starts to follow the climb; 0 for a window so short that the sprite
+// stands there on the ground already.
+double highest_place_altitude(const View& view);
 
 // Screen y of the sprite's top edge for a sprite raised by the altitude.
 double altitude_to_pixel(const View& view, double altitude);

@@ -1,5 +1,6 @@
 // The ghost: drawn where its flight was, over the aircraft's own pixels when
-// it is the same flight, and never changing the flight.
+// it is the same flight, tinted so that it can be told from the aircraft,
+// and never changing the flight.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -91,6 +92,38 @@ TEST(Ghost, SameFlightCoversTheAircraftAndChangesNothing) {
     // With the aircraft over it, nothing of the ghost shows outside the aircraft.
     const auto both = differ(copy_frame(*ghosted), copy_frame(*plain));
     for (std::size_t i = 0; i < both.size(); ++i) ASSERT_FALSE(both[i] && !aircraft[i]) << "at pixel " << i;
+}
+
+// At a ghost flight's start the ghost sits exactly on the aircraft: drawn
+// over it with its magenta tint, it turns the aircraft's white pixels pink
+// (the tint lowers green most), and on its own over the green fields its
+// pixels are magenta: green below both red and blue, which no field has.
+TEST(Ghost, ItsTintShowsOverTheAircraftAndOverTheFields) {
+    const FlightScript script = read_flight_script(CIRCUIT);
+    constexpr long START = 5;  // at rest on the runway, the two in one place
+    auto plain = fly_script(script, START, nullptr);
+    auto ghosted = fly_script(script, START, &script);
+    const FrameCopy scene = without_aircraft(script, START, nullptr);
+    const FrameCopy ghost_alone = without_aircraft(script, START, &script);
+    const FrameCopy with = copy_frame(*ghosted);
+    const FrameCopy without = copy_frame(*plain);
+    long white = 0, pinked = 0, ghost = 0, magenta = 0;
+    for (std::size_t i = 0; i < scene.pixels.size(); ++i) {
+        const Rgb a = without.pixels[i];
+        if (a.r >= 230 && a.g >= 230 && a.b >= 230 && !near(a, scene.pixels[i], 0)) {
+            ++white;
+            pinked += with.pixels[i].g + 50 < a.g && with.pixels[i].r >= a.r - 5;
+        }
+        const Rgb g = ghost_alone.pixels[i];
+        if (!near(g, scene.pixels[i], 0)) {
+            ++ghost;
+            magenta += g.g < g.r && g.g < g.b;
+        }
+    }
+    ASSERT_GT(white, 500) << "the aircraft's white paint";
+    EXPECT_GT(pinked, white * 9 / 10);
+    ASSERT_GT(ghost, 1000);
+    EXPECT_GT(magenta, ghost * 3 / 4);
 }
 
 TEST(Ghost, ADelayedFlightSitsWhereItsPositionPutsIt) {

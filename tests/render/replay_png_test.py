@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from shot import load  # noqa: E402  (pixels through ImageMagick)
 
 REPLAY = None
+GLIDE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "challenge-glide.flight")
 GREY = (92, 94, 93)   # the flight indicators panel's fill
 PANEL_ALPHA = 150
 PANEL_HEIGHT = 30 + 25 * 13
@@ -143,6 +144,48 @@ class PngFrames(unittest.TestCase):
         self.assertGreater(len(differ), 5000)
         # Nothing changes on the instruments' side, left of the aircraft.
         self.assertFalse([p for p in differ if p[0] < 230], differ[:5])
+
+    def test_a_glide_resized_high_up_lands_with_the_runway_on_screen(self):
+        # The glide challenge's landing, its window resized on the way down
+        # from 2500 m (in the frame it passes 2300 m): in its last frame the
+        # runway's grey band, wider than any window, lies across the bottom
+        # rows, as in a flight never resized. The resize never changes the rows.
+        with open(GLIDE) as f:
+            lines = f.read().splitlines()
+        plain = run(["SCRIPT"], "\n".join(lines) + "\n")
+        rows = [r.split(",") for r in plain.stdout.splitlines()[1:]]
+        at = next(int(r[0]) for r in rows if float(r[9]) < 2300)
+        cases = [((960, 720), (1280, 960)), ((960, 720), (640, 480)), ((1920, 1080), (960, 720))]
+        for start, size in cases:
+            with self.subTest(start=start, size=size):
+                script, frames = [], 0
+                for line in lines:
+                    words = line.split("#")[0].split()
+                    if words and words[0] == "start":
+                        script += [line, "window %d %d" % start]
+                        continue
+                    if words and words[0].isdigit():
+                        count = int(words[0])
+                        if frames < at <= frames + count:
+                            # The resize reaches the game with frame `at`.
+                            if at - frames - 1:
+                                script.append(" ".join([str(at - frames - 1)] + words[1:]))
+                            script.append("resize %d %d" % size)
+                            line = " ".join([str(frames + count - at + 1)] + words[1:])
+                        frames += count
+                    script.append(line)
+                out = os.path.join(self.dir, "glide-%dx%d" % size)
+                result = run(["--png", out, "--every", "100000", "SCRIPT"], "\n".join(script) + "\n")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stdout, plain.stdout)
+                self.assertTrue(result.stdout.splitlines()[-1].endswith(",success"))
+                last = self.pictures(out)[-1]
+                w, h, px = load(os.path.join(out, last))
+                self.assertEqual((w, h), size)
+                # (Under the report's translucent grey the runway stays grey, within a step or two.)
+                runway = sum(1 for y in range(h - 8, h) for x in range(w)
+                             if all(abs(p - g) <= 2 for p, g in zip(px[3 * (y * w + x):3 * (y * w + x) + 3], GREY)))
+                self.assertGreater(runway, 8 * w // 2, "no runway in the last frame's bottom rows")
 
     def test_bad_options_stop_with_status_2_and_say_why(self):
         out = os.path.join(self.dir, "pictures")

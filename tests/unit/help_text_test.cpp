@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "core/challenges.h"
+
 namespace {
 
 TEST(HelpText, TodaysKeysReadAsBefore) {
@@ -44,6 +46,23 @@ TEST(HelpText, ShowsTheKeysAsBound) {
     EXPECT_TRUE(has("  Left Shift     gear up (in the air only) / down"));
     EXPECT_TRUE(has("  H              help: controls and limits; the game waits"));
     EXPECT_EQ(controls_help_text(keys).find("  Up / Down"), std::string::npos);
+}
+
+// What wins: the three objectives in a free flight, and in a challenge its
+// own landing, on the airport its table names (glide: 3, circuit: 2).
+TEST(HelpText, SaysWhatWinsTheFlightFlown) {
+    const auto ends_with = [](const std::vector<std::string>& lines, const std::vector<std::string>& last) {
+        return lines.size() >= last.size() &&
+               std::equal(last.begin(), last.end(), lines.end() - static_cast<long>(last.size()));
+    };
+    EXPECT_TRUE(ends_with(limits_lines(), {"To win: take off, reach the target altitude and stop (below 5 m/s)",
+                                           "  on the runway of another airport, in any order"}));
+    EXPECT_TRUE(ends_with(limits_lines(find_challenge("glide")),
+                          {"To win the challenge glide: land and stop (below 5 m/s)", "  on airport 3's runway"}));
+    EXPECT_TRUE(ends_with(limits_lines(find_challenge("circuit")),
+                          {"To win the challenge circuit: land and stop (below 5 m/s)", "  on airport 2's runway"}));
+    for (const std::string& line : limits_lines(find_challenge("approach")))
+        EXPECT_EQ(line.find("target altitude"), std::string::npos) << line;
 }
 
 }  // namespace

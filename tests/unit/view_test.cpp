@@ -2,6 +2,7 @@
 // stands on screen, and how the view follows the aircraft.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "flight/plane.h"
@@ -185,24 +186,63 @@ TEST(View, SurfaceCulling) {
     }
 }
 
-// A resize keeps the scales; the anchors follow the new height, and the view
-// keeps its left edge and bottom with the extent of the new window.
-TEST(View, ResizeKeepsTheScales) {
+// A resize keeps the scales and the view's left edge; the anchors follow
+// the new height, and the bottom goes where a flight at the aircraft's
+// altitude has it in the new window: -2 m below the altitude at which the
+// sprite reaches a third of the window, (10/3)·H·pth - 84 m, and the climb
+// above it added. The 75-pixel sprite gives pth = 18.5/75 m.
+TEST(View, ResizePutsTheViewWhereAFlightAtThatAltitudeHasIt) {
+    struct Case {
+        double altitude, new_W, new_H, bottom;
+    };
+    const double pth = 18.5 / 75;
+    const Case cases[] = {
+        {0, 800, 600, -2},                                             // on the ground
+        {300, 800, 600, -2},                                           // below the sprite's highest place (409.3 m)
+        {2000, 800, 600, -2 + 2000 - (10.0 / 3 * 600 * pth - 84)},     // 1588.67
+        {2000, 1600, 1200, -2 + 2000 - (10.0 / 3 * 1200 * pth - 84)},  // 1095.33
+        {500, 800, 100, -2 + 500},                                     // the sprite held at H/3 even on the ground
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.altitude) + " m, " + std::to_string(k.new_H));
+        Configured c;
+        c.plane.altitude = k.altitude;
+        shift_view_horizontally(c.view, 100, 1);
+        shift_view_vertically(c.view, 240, 50, 1);
+        const View before = c.view;
+        configure_view(c.view, k.new_W, k.new_H, IMAGE_W, IMAGE_H, false, c.plane);
+        EXPECT_EQ(c.view.pixel_to_length, before.pixel_to_length);
+        EXPECT_EQ(c.view.pixel_to_height, before.pixel_to_height);
+        EXPECT_DOUBLE_EQ(c.view.static_altitude_point, k.new_H / 3);
+        EXPECT_NEAR(c.view.takeoff_height, k.new_H - 168.0 / 185 * 75, 1e-9);
+        EXPECT_DOUBLE_EQ(c.view.position_range_screen.first, 100);
+        EXPECT_DOUBLE_EQ(c.view.position_range_screen.second, 100 + k.new_W * before.pixel_to_length);
+        EXPECT_NEAR(c.view.altitude_range_screen.first, k.bottom, 1e-9);
+        EXPECT_NEAR(c.view.altitude_range_screen.second, k.bottom + k.new_H * pth + 2, 1e-9);
+        // The aircraft keeps its screen x from the first window.
+        EXPECT_DOUBLE_EQ(c.plane.x, 240);
+    }
+}
+
+// After a resize high up, a descent to the ground brings the view's bottom
+// back to -2 m, as in a flight never resized: the ground is on screen.
+TEST(View, ADescentAfterAResizeEndsWithTheGroundOnScreen) {
     Configured c;
-    shift_view_horizontally(c.view, 100, 1);
-    shift_view_vertically(c.view, 240, 50, 1);
-    const View before = c.view;
-    configure_view(c.view, 800, 600, IMAGE_W, IMAGE_H, false, c.plane);
-    EXPECT_EQ(c.view.pixel_to_length, before.pixel_to_length);
-    EXPECT_EQ(c.view.pixel_to_height, before.pixel_to_height);
-    EXPECT_DOUBLE_EQ(c.view.static_altitude_point, 200);
-    EXPECT_NEAR(c.view.takeoff_height, 600 - 168.0 / 185 * 75, 1e-9);
-    EXPECT_DOUBLE_EQ(c.view.position_range_screen.first, 100);
-    EXPECT_DOUBLE_EQ(c.view.position_range_screen.second, 100 + 800 * before.pixel_to_length);
-    EXPECT_DOUBLE_EQ(c.view.altitude_range_screen.first, 48);
-    EXPECT_DOUBLE_EQ(c.view.altitude_range_screen.second, 48 + 600 * before.pixel_to_height + 2);
-    // The aircraft keeps its screen x from the first window.
-    EXPECT_DOUBLE_EQ(c.plane.x, 240);
+    const double dt = 0.017;
+    const double sink = -10;  // m/s
+    // Climbed to 2300 m: the view followed from the sprite's highest place on.
+    c.plane.altitude = 2300;
+    c.view.altitude_range_screen.first += 2300 - (10.0 / 3 * H * (18.5 / 75) - 84);
+    c.view.altitude_range_screen.second += 2300 - (10.0 / 3 * H * (18.5 / 75) - 84);
+    c.plane.y = aircraft_screen_y(c.view, c.plane.altitude);
+    configure_view(c.view, 1280, 960, IMAGE_W, IMAGE_H, false, c.plane);
+    c.plane.y = aircraft_screen_y(c.view, c.plane.altitude);
+    while (c.plane.altitude > 0) {
+        shift_view_vertically(c.view, c.plane.y, sink, dt);
+        c.plane.altitude = std::max(0.0, c.plane.altitude + sink * dt);
+        c.plane.y = aircraft_screen_y(c.view, c.plane.altitude);
+    }
+    EXPECT_NEAR(c.view.altitude_range_screen.first, -2, 0.2);
 }
 
 // A window shorter than (252/185) of the sprite's height holds the sprite at

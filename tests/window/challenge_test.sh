@@ -3,7 +3,9 @@
 # the challenge puts the aircraft, its recording names the start, and
 # flightsim-replay flies the recording to the game's own last row. The end
 # screen shows the landing report; a crash is no landing, so the scores
-# folder (a temporary XDG_DATA_HOME) keeps none.
+# folder (a temporary XDG_DATA_HOME) keeps none. A landing is kept the moment
+# the flight ends: --scores lists it while the end screen shows, and a game
+# killed there keeps it.
 #
 # Usage: challenge_test.sh FLIGHTSIM_BINARY REPLAY_BINARY
 set -u
@@ -11,7 +13,7 @@ set -u
 GAME=$(realpath "$1")
 REPLAY=$(realpath "$2")
 source "$(dirname "$0")/harness.sh"
-release_keys() { timeout 5 xdotool keyup Right 2>/dev/null; }
+release_keys() { timeout 5 xdotool keyup Right keyup d keyup Down keyup s 2>/dev/null; }
 
 export XDG_DATA_HOME="$WORK/data"
 start_xvfb
@@ -82,6 +84,54 @@ if [ ! -e "$XDG_DATA_HOME/flightsim/scores.txt" ] && [ "$scores" = "short-final:
     pass "a crash is not kept, and its recording is not left in the scores folder"
 else
     fail "scores after a crash" "$scores; $(ls -R "$XDG_DATA_HOME" 2>&1)"
+fi
+
+# A landing: from the short final's start the aircraft, left alone, touches
+# down on airport 2's runway after about 31 s (sinking 5 m/s, no crash);
+# the brakes held from the start, and reverse and spoilers from 34 s on,
+# stop it about 46 s after the start (flown with flightsim-replay at 17,
+# 25 and 33 ms a frame alike).
+export XDG_DATA_HOME="$WORK/landed"
+if start_game --challenge short-final; then
+    timeout 5 xdotool keydown d
+    sleep 34
+    timeout 5 xdotool keydown Down keydown s
+    kept=""
+    for second in $(seq 80); do
+        sleep 0.5
+        alive || break
+        scores=$("$GAME" --scores short-final 2>&1)
+        if echo "$scores" | grep -q 'short-final'  && ! echo "$scores" | grep -q 'no landing kept yet'; then
+            kept=yes
+            break
+        fi
+    done
+    release_keys
+    if [ -n "$kept" ] && alive; then
+        screenshot "$WORK/landed.png"
+        report=$($SHOT white "$WORK/landed.png" 150 480 810 720 2>/dev/null || echo 0)
+        if [ "$report" -gt 1500 ]; then
+            pass "while the end screen shows its report, --scores lists the landing: $(echo "$scores" | sed -n 2p)"
+        else
+            fail "kept landing" "listed, but no report on the screen ($report white pixels)"
+        fi
+        kill -KILL "$GAME_PID"
+        wait "$GAME_PID" 2>/dev/null
+        GAME_PID=""
+        after=$("$GAME" --scores short-final 2>&1)
+        recording=$(ls "$XDG_DATA_HOME/flightsim/recordings" 2>/dev/null | head -1)
+        if [ "$after" = "$scores" ] && [ -n "$recording" ] &&
+            "$REPLAY" "$XDG_DATA_HOME/flightsim/recordings/$recording" 2>/dev/null | tail -1 | grep -q ',success$'; then
+            pass "a game killed at the end screen keeps the landing and its recording, which replays to the stop"
+        else
+            fail "landing after a kill" "scores: $after; recording: ${recording:-none}"
+        fi
+    else
+        fail "kept landing" "not listed by --scores while the game showed its end screen: ${scores:-nothing}; $(cat "$WORK/game.err")"
+    fi
+    stop_game
+else
+    fail "landing" "no window appeared: $(cat "$WORK/game.err")"
 fi
 
 finish

@@ -164,6 +164,18 @@ class Output(Temporary):
         self.assertEqual(sorted(os.listdir(folder)), ["frame-000001.png", "frame-000002.png"],
                          "a temporary picture was left behind")
 
+    def test_relative_names_mean_the_folder_the_tool_was_started_in(self):
+        # The tool moves to the images' folder to open them; the names it
+        # was given still mean what they meant where it started.
+        self.script(b"5 up\n", "ghost.flight")
+        self.script(b"3 -\n", "flight.flight")
+        process = subprocess.run([REPLAY, "--png", "pictures", "--ghost", "ghost.flight", "--wav", "sound.wav",
+                                  "flight.flight"], cwd=self.dir, capture_output=True, text=True)
+        self.assertEqual(process.returncode, 0, process.stderr)
+        self.assertEqual(sorted(os.listdir(os.path.join(self.dir, "pictures"))),
+                         ["frame-000001.png", "frame-000002.png", "frame-000003.png"])
+        self.assertTrue(os.path.getsize(os.path.join(self.dir, "sound.wav")) > 44)
+
 
     def test_pictures_are_never_written_through_a_planted_link(self):
         folder = os.path.join(self.dir, "pictures")

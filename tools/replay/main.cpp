@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/asset_dir.h"
 #include "core/challenge_start.h"
@@ -90,6 +91,17 @@ int replay(const ReplayOptions& options) {
         open_video(video->file, std::filesystem::absolute(*options.video).string(), size.w, size.h, options.lossless);
         track->keep = &video->sound;
     }
+    // Read before the folder changes to the images', as its name was meant.
+    std::optional<FlightScript> ghost;
+    if (options.ghost) {
+        try {
+            ghost = read_flight_script(*options.ghost);
+        } catch (const UnreadableScript& error) {
+            std::string message = error.what();
+            if (message.starts_with("flightsim: ")) message = "flightsim-replay: " + message.substr(11);
+            throw UnreadableScript(message);
+        }
+    }
     StartOptions start;
     start.draw = options.png_dir || options.video;
     start.W = size.w;
@@ -104,15 +116,7 @@ int replay(const ReplayOptions& options) {
         start_challenge(game->flight, *find_challenge(*settings.start));
     }
     start_weather(game->flight, options.weather.settings ? options.weather.settings : settings.weather);
-    if (options.ghost) {
-        try {
-            game->ghost = ghost_flight(read_flight_script(*options.ghost));
-        } catch (const UnreadableScript& error) {
-            std::string message = error.what();
-            if (message.starts_with("flightsim: ")) message = "flightsim-replay: " + message.substr(11);
-            throw UnreadableScript(message);
-        }
-    }
+    if (ghost) game->ghost = ghost_flight(*ghost);
     game->assist = options.assist;
     if (track) game->sound = &track->link;
 

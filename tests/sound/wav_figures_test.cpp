@@ -51,8 +51,9 @@ const Phase PHASES[] = {
     {"full-thrust roll", [](const ReplayRow& r) { return on_ground(r) && r.thrust_level >= 1; }},
     {"climb", [](const ReplayRow& r) { return r.altitude > 5 && r.thrust_level >= 1; }},
     {"cruise", [](const ReplayRow& r) { return r.altitude > 100 && r.thrust_level > 0.1 && r.thrust_level < 0.9; }},
-    // The approach above the sink-rate beep's 100 m: a warning is no engine.
-    {"approach", [](const ReplayRow& r) { return r.altitude > 100 && idle(r) && r.gear_down; }},
+    // The approach where no sink-rate beep can sound, sinking no faster than
+    // the gear survives (6.2 m/s at the most): a warning is no engine.
+    {"approach", [](const ReplayRow& r) { return r.altitude > 100 && idle(r) && r.gear_down && r.vertical_speed > -6.2; }},
     {"braking", [](const ReplayRow& r) { return on_ground(r) && r.brakes && r.horizontal_speed > 2; }},
 };
 

@@ -12,6 +12,7 @@
 #include "flight/plane.h"
 #include "core/end_cause.h"
 #include "session/retry_path.h"
+#include "aids/approach_watch.h"
 #include "aids/landing_aids.h"
 #include "script/number_format.h"
 
@@ -118,7 +119,8 @@ TEST(LandingAids, DescentPlanning) {
 }
 
 // A steady approach held at constant controls: the touchdown predicted on
-// the way down agrees with where the flight step puts the wheels down.
+// the way down, along the present path's straight line, agrees with where
+// the flight step puts the wheels down, closer as the ground comes nearer.
 TEST(LandingAids, PredictedTouchdownAgreesWithTheFlight) {
     Plane p(WINDOW_WIDTH);
     p.position = 20000;
@@ -132,24 +134,37 @@ TEST(LandingAids, PredictedTouchdownAgreesWithTheFlight) {
     constexpr double DT = 1.0 / 60;
     std::vector<double> predictions;
     double next_check = 290;
-    while (p.altitude > 0 && !p.crashed) {
+    ApproachWatch watch;
+    for (long frame = 1; p.altitude > 0 && !p.crashed; ++frame) {
         if (p.altitude < next_check) {
-            if (const auto t = predicted_touchdown(p)) predictions.push_back(*t);
+            if (const auto t = predicted_touchdown(watch, p)) predictions.push_back(*t);
             next_check -= 40;
         }
         p.update_physics(DT);
+        watch_approach(watch, p, DT, frame);
     }
     ASSERT_FALSE(p.crashed);
     ASSERT_GE(predictions.size(), 5u);
-    for (double predicted : predictions) EXPECT_NEAR(predicted, p.position, 50);
+    for (std::size_t n = 0; n < predictions.size(); ++n) {
+        EXPECT_NEAR(predictions[n], p.position, 300);
+        if (n > 0) {
+            EXPECT_LT(std::abs(predictions[n] - p.position), std::abs(predictions[n - 1] - p.position));
+        }
+    }
     // Above the prediction altitude, climbing or on the ground: none.
     Plane high(WINDOW_WIDTH);
     high.altitude = 400;
     high.vertical_speed = -5;
-    EXPECT_FALSE(predicted_touchdown(high));
+    high.horizontal_speed = 100;
+    EXPECT_FALSE(predicted_touchdown(watch_of(high), high));
     high.altitude = 100;
     high.vertical_speed = 1;
-    EXPECT_FALSE(predicted_touchdown(high));
+    EXPECT_FALSE(predicted_touchdown(watch_of(high), high));
+    high.vertical_speed = -0.5 * PREDICTION_SINK;
+    EXPECT_FALSE(predicted_touchdown(watch_of(high), high));
+    // Low and sinking: along the path's straight line, 100 m · 100/5 on.
+    high.vertical_speed = -5;
+    EXPECT_DOUBLE_EQ(*predicted_touchdown(watch_of(high), high), high.position + 2000);
 }
 
 TEST(LandingAids, RunwayLineGivesTheTouchdownAgainstTheRunway) {
@@ -158,10 +173,10 @@ TEST(LandingAids, RunwayLineGivesTheTouchdownAgainstTheRunway) {
     p.horizontal_speed = 100;
     p.vertical_speed = -5;
     // How far on the wheels come down; the aircraft is moved so they do where each case wants.
-    const double ahead = *predicted_touchdown(p) - p.position;
+    const double ahead = 50 * 100 / 5;
     const auto at = [&](double touchdown) {
         p.position = touchdown - ahead;
-        return runway_line(p);
+        return runway_line(p, watch_of(p));
     };
     EXPECT_EQ(at(8450).text, "Runway 2: touchdown 450 m past the start, 3050 m left");
     EXPECT_EQ(at(8450).warning, Warning::none);

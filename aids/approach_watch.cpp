@@ -50,8 +50,10 @@ void watch_approach(ApproachWatch& watch, const Plane& plane, double dt, long fr
 }
 
 std::optional<double> predicted_touchdown(const ApproachWatch& watch, const Plane& plane) {
-    if (plane.altitude <= 0 || plane.altitude >= TOUCHDOWN_PREDICTION_ALTITUDE) return std::nullopt;
-    if (!(watch.vertical_speed < -PREDICTION_SINK) || !(watch.horizontal_speed > SLOWEST_PATH)) return std::nullopt;
+    // Climbing, whatever the smoothed path still says, no touchdown lies ahead.
+    if (plane.altitude <= 0 || plane.vertical_speed >= 0 || !(watch.horizontal_speed > SLOWEST_PATH))
+        return std::nullopt;
+    if (!(-watch.vertical_speed * PREDICTION_SECONDS >= plane.altitude)) return std::nullopt;
     return plane.position + plane.altitude * watch.horizontal_speed / -watch.vertical_speed;
 }
 

@@ -15,10 +15,9 @@ inline constexpr double PATH_SMOOTHING = 1;
 // The display's range eases to its new length with this time constant (s).
 inline constexpr double RANGE_SMOOTHING = 2;
 
-// Below this altitude (m), while sinking, the touchdown is predicted.
-inline constexpr double TOUCHDOWN_PREDICTION_ALTITUDE = 300;
-// Sinking slower than this (m/s), smoothed, the path is taken as level.
-inline constexpr double PREDICTION_SINK = 0.2;
+// The touchdown is predicted when the smoothed path meets the ground within
+// this many seconds: as far as the display draws the path ahead.
+inline constexpr double PREDICTION_SECONDS = 30;
 
 struct ApproachWatch {
     bool started = false;
@@ -37,8 +36,8 @@ void watch_approach(ApproachWatch& watch, const Plane& plane, double dt, long fr
 ApproachWatch watch_of(const Plane& plane);
 
 // Where (world x) the aircraft meets the ground on its smoothed flight path,
-// a straight line at its angle from the aircraft: none on the ground, from
-// TOUCHDOWN_PREDICTION_ALTITUDE up, and unless sinking at PREDICTION_SINK.
+// a straight line at its angle from the aircraft: none on the ground or
+// climbing, and none unless it meets the ground within PREDICTION_SECONDS.
 std::optional<double> predicted_touchdown(const ApproachWatch& watch, const Plane& plane);
 
 // The display's range the flight calls for now (m ahead): enough to show the

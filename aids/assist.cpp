@@ -71,7 +71,7 @@ AssistLines assist_lines(const Plane& plane, const ApproachWatch& watch, double 
                          const WeatherSettings* weather) {
     AssistLines shown;
     shown.add(runway_line(plane, watch));
-    if (auto line = descent_line(plane)) shown.add(std::move(*line));
+    if (auto line = descent_line(plane, watch)) shown.add(std::move(*line));
     shown.add(stall_line(plane));
     shown.add(sink_line(plane, frame_seconds));
     shown.add(pitch_line(plane));

@@ -88,7 +88,7 @@ GlideLights glide_lights(std::optional<double> angle) {
     return lights;
 }
 
-std::optional<AssistLine> descent_line(const Plane& plane) {
+std::optional<AssistLine> descent_line(const Plane& plane, const ApproachWatch& watch) {
     // Over a runway the runway line guides the landing.
     if (plane.altitude <= 0 || landed_on_airport(plane.position) != 0) return std::nullopt;
     for (int airport = 1; airport <= static_cast<int>(AIRPORTS.size()); ++airport) {
@@ -102,6 +102,9 @@ std::optional<AssistLine> descent_line(const Plane& plane) {
         if (start_down > 0 && plane.vertical_speed > -DESCENDING_SPEED)
             return AssistLine{"Descend in " + format_fixed(start_down / 1000, 1) + " km for " + runway};
         const double off_path = plane.altitude - ahead * slope;
+        if (const auto touchdown = predicted_touchdown(watch, plane);
+            touchdown && std::abs(*touchdown - (aim_point(airport) + off_path / slope)) > RUNWAY_LENGTH)
+            return std::nullopt;
         return AssistLine{"3" + std::string(DEGREES) + " path to " + runway + ": " +
                           format_fixed(std::abs(off_path), 0) + " m " + (off_path < 0 ? "below" : "above")};
     }

@@ -51,8 +51,11 @@ double aim_point(int airport);
 
 // Where to start down on a 3° path to the next aim point ahead, or how far
 // above or below that path the aircraft is once past that place. None on the
-// ground, over a runway and past the last aim point.
-std::optional<AssistLine> descent_line(const Plane& plane);
+// ground, over a runway and past the last aim point; and none while a
+// predicted touchdown lies more than a runway's length from where the path
+// line's height would bring the aircraft down at 3° (steeper or shallower
+// than the path, the prediction is the guide).
+std::optional<AssistLine> descent_line(const Plane& plane, const ApproachWatch& watch);
 
 // The runway line: the runway under or ahead, or, with a predicted
 // touchdown (aids/approach_watch.h), that point against the runway.

@@ -78,7 +78,7 @@ VsdPicture vsd_picture(const PixelBox& plot, const Plane& plane, const ApproachW
     v.aircraft = v.at(plane.position, plane.altitude);
     if (plane.altitude > 0) {
         // Along the smoothed path, to the ground or for the path's seconds.
-        double seconds = PREDICTED_PATH_SECONDS;
+        double seconds = PREDICTION_SECONDS;
         if (watch.vertical_speed < 0) seconds = std::min(seconds, plane.altitude / -watch.vertical_speed);
         double x = plane.position + watch.horizontal_speed * seconds;
         double altitude = plane.altitude + watch.vertical_speed * seconds;

@@ -43,8 +43,6 @@ inline constexpr double VSD_BEHIND_SHARE = 0.12;
 // many times the aircraft's altitude, and never less than the lowest.
 inline constexpr double VSD_HEADROOM = 2;
 inline constexpr double VSD_LOWEST_TOP = 40;  // m
-// The predicted path is drawn this far ahead (s).
-inline constexpr double PREDICTED_PATH_SECONDS = 30;
 
 struct PixelPoint {
     double x = 0, y = 0;
@@ -66,7 +64,7 @@ struct VsdPicture {
     std::optional<PixelLine> glide_path;  // the 3° path up from the next aim point ahead
     std::optional<PixelPoint> aim_point;
     PixelPoint aircraft;
-    std::optional<PixelLine> predicted_path;  // none on the ground
+    std::optional<PixelLine> predicted_path;  // the next PREDICTION_SECONDS (aids/approach_watch.h); none on the ground
     std::optional<PixelPoint> touchdown;      // the predicted touchdown
     bool touchdown_on_runway = false;
     std::optional<PixelPoint> ghost;

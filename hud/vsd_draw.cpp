@@ -48,12 +48,12 @@ void draw_arrow(Canvas& canvas, const PixelPoint& at, Color color) {
                   color);
 }
 
-// The aircraft: a wedge with its nose to the right, its point at the aircraft.
+// The aircraft: a wedge with its nose to the right, standing on its
+// altitude as the wheels do, so that on the ground it stands on the runway.
 void draw_aircraft_symbol(Canvas& canvas, const PixelPoint& at) {
     for (int column = 0; column <= 2 * AIRCRAFT_SIZE; ++column) {
-        const int half = (2 * AIRCRAFT_SIZE - column) / 3;
-        fill_rect(canvas, SDL_Rect{px(at.x) - 2 * AIRCRAFT_SIZE + column + AIRCRAFT_SIZE, px(at.y) - half, 1, 2 * half + 1},
-                  white);
+        const int height = 2 * ((2 * AIRCRAFT_SIZE - column) / 3) + 1;
+        fill_rect(canvas, SDL_Rect{px(at.x) - AIRCRAFT_SIZE + column, px(at.y) - RUNWAY_THICK - height, 1, height}, white);
     }
 }
 

@@ -60,22 +60,21 @@ struct Hint {
 std::optional<Hint> sink_hint(const LandingReport& r) {
     if (!(r.landed && r.sink > FIRM_SINK)) return std::nullopt;
     if (!r.flare_height)
-        return Hint{format("flare: raise the nose about 2\u00b0 at about %.0f m (touched down sinking %.1f m/s)",
-                           FLARE_LEAD * r.sink, r.sink),
+        return Hint{format("flare: nose up about 2\u00b0 at about %.0f m (touched down at %.1f m/s)", FLARE_LEAD * r.sink,
+                           r.sink),
                     +1, +1};
     if (r.flare_climb > BALLOON)
-        return Hint{format("flare less: the aircraft climbed %.1f m in the flare, slowed and dropped", r.flare_climb),
+        return Hint{format("flare less: it climbed %.1f m in the flare and dropped", r.flare_climb),
                     -1, -1};
     const double wanted = FLARE_LEAD * r.flare_sink;
     if (*r.flare_height < wanted)
-        return Hint{format("flare earlier: it began at %.0f m; sinking %.1f m/s, begin at about %.0f m",
-                           *r.flare_height, r.flare_sink, wanted),
+        return Hint{format("flare earlier: at about %.0f m, not %.0f m (sinking %.1f m/s)", wanted, *r.flare_height,
+                           r.flare_sink),
                     +1, 0};
     if (r.flare_lost_pitch > FLARE_HELD)
-        return Hint{format("hold the nose up to the touchdown: it came down %.1f\u00b0 in the flare",
-                           r.flare_lost_pitch),
+        return Hint{format("hold the nose up to the touchdown: it came down %.1f\u00b0", r.flare_lost_pitch),
                     +1, +1};
-    return Hint{format("raise the nose further in the flare: sinking %.1f m/s at the touchdown", r.sink), +1, +1};
+    return Hint{format("raise the nose further in the flare: touched down at %.1f m/s", r.sink), +1, +1};
 }
 
 std::optional<Hint> position_hint(const LandingReport& r) {
@@ -83,12 +82,12 @@ std::optional<Hint> position_hint(const LandingReport& r) {
     if (r.past_start < ZONE_START) return Hint{format("touch down later: %.0f m past the start", r.past_start), +1, 0};
     if (r.past_start <= ZONE_END) return std::nullopt;
     if (r.flare_height && r.flare_float > LONG_FLOAT)
-        return Hint{format("touch down earlier: %.0f m past the start; flare later, the flare floated %.0f m",
-                           r.past_start, r.flare_float),
+        return Hint{format("touch down earlier: %.0f m past the start; flare later (floated %.0f m)", r.past_start,
+                           r.flare_float),
                     -1, 0};
     if (r.threshold_height && *r.threshold_height > THRESHOLD_HEIGHT)
-        return Hint{format("touch down earlier: %.0f m past the start; cross the runway's start lower (%.0f m up)",
-                           r.past_start, *r.threshold_height)};
+        return Hint{format("touch down earlier: %.0f m past the start; cross the start lower (%.0f m up)", r.past_start,
+                           *r.threshold_height)};
     return Hint{format("touch down earlier: %.0f m past the start", r.past_start)};
 }
 

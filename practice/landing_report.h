@@ -16,9 +16,9 @@
 // last rise of the nose before the touchdown.
 inline constexpr double FLARE_WATCH_HEIGHT = 300;
 // A flare begun this many seconds above the ground at the sink rate it began
-// at (3 s: 18 m at 6 m/s) takes the approach's sink rate down to a gentle
+// at (2 s: 12 m at 6 m/s) takes the approach's sink rate down to a gentle
 // touchdown with the nose raised about 2 degrees.
-inline constexpr double FLARE_LEAD = 3;  // s
+inline constexpr double FLARE_LEAD = 2;  // s
 // A flare that floats further than this (m) makes a long landing.
 inline constexpr double LONG_FLOAT = 450;
 // Crossing the runway's start higher than this (m) makes a long landing.

@@ -82,11 +82,11 @@ TEST(LandingReport, ScoreFallsOffSmoothlyOutsideTheBands) {
 }
 
 TEST(LandingReport, HintsFromTheFigures) {
-    // Hard and short with no flare: a flare 3 s above the ground, 15 m at
+    // Hard and short with no flare: a flare 2 s above the ground, 10 m at
     // 5 m/s, then the touchdown point.
     const LandingReport hard = fly({40120, 5.0, 5, 41500}, 5.2);
     ASSERT_EQ(hard.hints.size(), 2u);
-    EXPECT_EQ(hard.hints[0], "flare: raise the nose about 2\u00b0 at about 15 m (touched down sinking 5.0 m/s)");
+    EXPECT_EQ(hard.hints[0], "flare: nose up about 2\u00b0 at about 10 m (touched down at 5.0 m/s)");
     EXPECT_EQ(hard.hints[1], "touch down later: 120 m past the start");
     // Long, and little runway left.
     const LandingReport late = fly({41400, 1.5, 5, 43400});
@@ -142,8 +142,8 @@ TEST(LandingReport, EachHintAtItsThreshold) {
         bool given;
     } cases[] = {
         // Firmer than 2.5 m/s, the sink rate hardly falling: no flare.
-        {{40500, 2.55, 5, 41500}, GameEnd::success, "flare: raise the nose", true},
-        {{40500, 2.45, 5, 41500}, GameEnd::success, "flare: raise the nose", false},
+        {{40500, 2.55, 5, 41500}, GameEnd::success, "flare: nose up", true},
+        {{40500, 2.45, 5, 41500}, GameEnd::success, "flare: nose up", false},
         {{40500, 0.45, 5, 41500}, GameEnd::success, "flare less", true},
         {{40500, 0.55, 5, 41500}, GameEnd::success, "flare less", false},
         {{40295, 1.5, 5, 41500}, GameEnd::success, "touch down later", true},
@@ -180,7 +180,7 @@ TEST(LandingReport, EachHintAtItsThreshold) {
 TEST(LandingReport, TheTwoMostImportantHintsAreShown) {
     const LandingReport hard_short_high = fly({40120, 5.0, 7.0, 43400}, 5.2);
     EXPECT_EQ(hard_short_high.hints,
-              (std::vector<std::string>{"flare: raise the nose about 2\u00b0 at about 15 m (touched down sinking 5.0 m/s)",
+              (std::vector<std::string>{"flare: nose up about 2\u00b0 at about 10 m (touched down at 5.0 m/s)",
                                         "touch down later: 120 m past the start"}));
     const LandingReport long_high_late = fly({41400, 1.5, 7.0, 43400});
     EXPECT_EQ(long_high_late.hints,
@@ -225,23 +225,23 @@ LandingReport descend(const std::vector<Frame>& frames, double touchdown_sink, d
 // The flare judged by where it began and what it did, never by the sink at
 // a fixed height; and never two hints that pull opposite ways.
 TEST(LandingReport, FlareJudgedByWhereItBegan) {
-    // The nose came up at 6 m, sinking 6 m/s: 3 s above the ground is 18 m.
+    // The nose came up at 6 m, sinking 6 m/s: 2 s above the ground is 12 m.
     const LandingReport late = descend({{60, 6, 3, 39000}, {20, 6, 3, 39700}, {6, 6, 3, 40000}, {5.5, 5, 4, 40010},
                                         {5, 4.5, 5, 40020}},
                                        4, 5);
     ASSERT_FALSE(late.hints.empty());
-    EXPECT_EQ(late.hints[0], "flare earlier: it began at 6 m; sinking 6.0 m/s, begin at about 18 m");
+    EXPECT_EQ(late.hints[0], "flare earlier: at about 12 m, not 6 m (sinking 6.0 m/s)");
     // Begun at 20 m but the nose let down 1.5 degrees before the wheels touched.
     const LandingReport pushed = descend({{60, 6, 3, 39000}, {20, 6, 3, 40000}, {19, 5, 5, 40010}, {5, 2, 5, 40300},
                                           {2, 3, 3.5, 40400}},
                                          3.2, 3.5);
     ASSERT_FALSE(pushed.hints.empty());
-    EXPECT_EQ(pushed.hints[0], "hold the nose up to the touchdown: it came down 1.5\u00b0 in the flare");
+    EXPECT_EQ(pushed.hints[0], "hold the nose up to the touchdown: it came down 1.5\u00b0");
     // Begun at 20 m and held, but too little.
     const LandingReport small = descend({{60, 6, 3, 39000}, {20, 6, 3, 40000}, {19, 5.5, 3.5, 40010}, {2, 3.5, 3.5, 40300}},
                                         3.4, 3.5);
     ASSERT_FALSE(small.hints.empty());
-    EXPECT_EQ(small.hints[0], "raise the nose further in the flare: sinking 3.4 m/s at the touchdown");
+    EXPECT_EQ(small.hints[0], "raise the nose further in the flare: touched down at 3.4 m/s");
     // Ballooned 4 m and dropped, touching down short: "flare less" (sooner,
     // nose lower) and "touch down later" pull opposite ways; only the first
     // is given, with the next that agrees with it.
@@ -249,7 +249,7 @@ TEST(LandingReport, FlareJudgedByWhereItBegan) {
                                            {14, 1, 7, 40100}, {3, 5, 7, 40200}},
                                           5, 7);
     ASSERT_FALSE(balloon.hints.empty());
-    EXPECT_EQ(balloon.hints[0], "flare less: the aircraft climbed 4.0 m in the flare, slowed and dropped");
+    EXPECT_EQ(balloon.hints[0], "flare less: it climbed 4.0 m in the flare and dropped");
     for (const std::string& hint : balloon.hints) EXPECT_NE(hint.rfind("touch down later", 0), 0u) << hint;
 }
 

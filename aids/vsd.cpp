@@ -66,10 +66,12 @@ VsdPicture vsd_picture(const PixelBox& plot, const Plane& plane, const ApproachW
         const double right = std::min(start + RUNWAY_LENGTH, v.to);
         if (left < right) v.runways.push_back({airport, v.at(left, 0).x, v.at(right, 0).x});
     }
-    // The next aim point ahead, and the path down to it.
+    // The next aim point ahead, and the path down to it; on the ground, that
+    // of the next runway after the one rolled on.
+    const int rolling_on = plane.altitude <= 0 ? landed_on_airport(plane.position) : 0;
     for (int airport = 1; airport <= static_cast<int>(AIRPORTS.size()); ++airport) {
         const double aim = aim_point(airport);
-        if (aim <= plane.position) continue;
+        if (aim <= plane.position || airport == rolling_on) continue;
         v.glide_path = glide_path_line(v, aim);
         if (aim <= v.to) v.aim_point = v.at(aim, 0);
         break;

@@ -61,7 +61,7 @@ struct VsdPicture {
     double top = 0;           // m: the altitude at the plot's top (its bottom is the ground)
     double range = 0;         // m ahead of the aircraft
     std::vector<RunwayMark> runways;
-    std::optional<PixelLine> glide_path;  // the 3° path up from the next aim point ahead
+    std::optional<PixelLine> glide_path;  // the 3° path up from the next aim point ahead (on the ground: after this runway's)
     std::optional<PixelPoint> aim_point;
     PixelPoint aircraft;
     std::optional<PixelLine> predicted_path;  // the next PREDICTION_SECONDS (aids/approach_watch.h); none on the ground

@@ -83,7 +83,11 @@ TEST(Vsd, WorldPointsInThePlot) {
     // Off the plot, no ghost; on the ground, no path ahead.
     EXPECT_FALSE(vsd_picture(plot, p, watch, GhostSpot{p.position + 2 * watch.range, 10}).ghost);
     Plane ground(960);
-    EXPECT_FALSE(vsd_picture(plot, ground, watch_of(ground)).predicted_path);
+    const VsdPicture rolling = vsd_picture(plot, ground, watch_of(ground));
+    EXPECT_FALSE(rolling.predicted_path);
+    // At rest on the first runway the display looks on to the second's aim point.
+    ASSERT_TRUE(rolling.aim_point);
+    EXPECT_NEAR(rolling.aim_point->x, rolling.at(aim_point(2), 0).x, 1e-9);
 }
 
 }  // namespace

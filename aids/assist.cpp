@@ -5,6 +5,7 @@
 #include "flight/limits.h"
 #include "flight/plane.h"
 #include "aids/landing_aids.h"
+#include "aids/sink_envelope.h"
 #include "script/number_format.h"
 #include "weather/weather.h"
 #include "world/world.h"
@@ -20,9 +21,9 @@ Warning against(double value, double near, double limit) {
     return Warning::none;
 }
 
-AssistLine sink_line(const Plane& p) {
+AssistLine sink_line(const Plane& p, double frame_seconds) {
     return {"Sink rate: " + format_fixed(-p.vertical_speed, 1) + " m/s, limit " + format_fixed(crash_sink_rate(p), 1),
-            sink_warning(p)};
+            sink_warning(p, frame_seconds)};
 }
 
 AssistLine pitch_line(const Plane& p) {
@@ -58,12 +59,6 @@ AssistLine lift_off_line(const Plane& p) {
 
 }  // namespace
 
-Warning sink_warning(const Plane& p) {
-    if (p.altitude >= LOW_ALTITUDE) return Warning::none;
-    const double limit = crash_sink_rate(p);
-    return against(-p.vertical_speed, NEAR_SINK_SHARE * limit, limit);
-}
-
 Warning speed_warning(const Plane& p) {
     return against(p.airspeed(), NEAR_SPEED_SHARE * p.max_speed, p.max_speed);
 }
@@ -72,12 +67,13 @@ Warning stall_warning(const Plane& p) {
     return against(std::abs(p.angle_of_attack), STALL_ANGLE - NEAR_STALL_DEGREES, STALL_ANGLE);
 }
 
-AssistLines assist_lines(const Plane& plane, const WeatherSettings* weather) {
+AssistLines assist_lines(const Plane& plane, const ApproachWatch& watch, double frame_seconds,
+                         const WeatherSettings* weather) {
     AssistLines shown;
-    shown.add(runway_line(plane));
-    if (auto line = descent_line(plane)) shown.add(std::move(*line));
+    shown.add(runway_line(plane, watch));
+    if (auto line = descent_line(plane, watch)) shown.add(std::move(*line));
     shown.add(stall_line(plane));
-    shown.add(sink_line(plane));
+    shown.add(sink_line(plane, frame_seconds));
     shown.add(pitch_line(plane));
     shown.add(speed_line(plane, weather != nullptr));
     if (weather) shown.add(wind_line(plane, *weather));

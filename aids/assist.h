@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+struct ApproachWatch;
 struct Plane;
 struct WeatherSettings;
 
@@ -28,11 +29,8 @@ struct AssistLines {
     void add(AssistLine line) { lines[count++] = std::move(line); }
 };
 
-// Below this altitude (m) the sink rate and the pitch are watched: a
-// touchdown may come.
+// Below this altitude (m) the pitch is watched: a touchdown may come.
 inline constexpr double LOW_ALTITUDE = 100;
-// A sink rate from this share of the limit up is near it.
-inline constexpr double NEAR_SINK_SHARE = 0.75;
 // A pitch within this many degrees of the tail-strike pitch is near it.
 inline constexpr double NEAR_PITCH_DEGREES = 1;
 // A speed from this share of the overspeed limit up is near it.
@@ -42,13 +40,15 @@ inline constexpr double NEAR_STALL_DEGREES = 2;
 
 // The warnings, by the limits the rules apply; the panel colours its lines
 // by them and the sound sounds them.
-Warning sink_warning(const Plane& plane);  // only below LOW_ALTITUDE
+// The sink rate's warning follows the height: aids/sink_envelope.h.
 Warning speed_warning(const Plane& plane);
 Warning stall_warning(const Plane& plane);  // by the angle of attack's size
 
-// The panel's lines for the aircraft as it is: the runway (or the predicted
-// touchdown on it), where to descend, the stall, sink rate, pitch, speed,
-// lift-off speed and, rolling on the ground, reverse thrust.
+// The panel's lines for the aircraft as it is, its approach watched as
+// `watch` says and flown in frames of `frame_seconds`: the runway (or the
+// predicted touchdown on it), where to descend, the stall, sink rate, pitch,
+// speed, lift-off speed and, rolling on the ground, reverse thrust.
 // With weather, the speed line is the airspeed's by name, and a line tells
 // the wind at the aircraft (head or tail, up or down) and the gusts' intensity.
-AssistLines assist_lines(const Plane& plane, const WeatherSettings* weather = nullptr);
+AssistLines assist_lines(const Plane& plane, const ApproachWatch& watch, double frame_seconds,
+                         const WeatherSettings* weather = nullptr);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "aids/approach_watch.h"
 #include "flight/plane.h"
 #include "script/number_format.h"
 #include "world/world.h"
@@ -87,7 +88,7 @@ GlideLights glide_lights(std::optional<double> angle) {
     return lights;
 }
 
-std::optional<AssistLine> descent_line(const Plane& plane) {
+std::optional<AssistLine> descent_line(const Plane& plane, const ApproachWatch& watch) {
     // Over a runway the runway line guides the landing.
     if (plane.altitude <= 0 || landed_on_airport(plane.position) != 0) return std::nullopt;
     for (int airport = 1; airport <= static_cast<int>(AIRPORTS.size()); ++airport) {
@@ -101,38 +102,20 @@ std::optional<AssistLine> descent_line(const Plane& plane) {
         if (start_down > 0 && plane.vertical_speed > -DESCENDING_SPEED)
             return AssistLine{"Descend in " + format_fixed(start_down / 1000, 1) + " km for " + runway};
         const double off_path = plane.altitude - ahead * slope;
+        if (const auto touchdown = predicted_touchdown(watch, plane);
+            touchdown && std::abs(*touchdown - (aim_point(airport) + off_path / slope)) > RUNWAY_LENGTH)
+            return std::nullopt;
         return AssistLine{"3" + std::string(DEGREES) + " path to " + runway + ": " +
                           format_fixed(std::abs(off_path), 0) + " m " + (off_path < 0 ? "below" : "above")};
     }
     return std::nullopt;
 }
 
-std::optional<double> predicted_touchdown(const Plane& plane) {
-    if (plane.altitude <= 0 || plane.altitude >= TOUCHDOWN_PREDICTION_ALTITUDE || plane.vertical_speed >= 0)
-        return std::nullopt;
-    // The present speeds, bent by the present accelerations: the time t at
-    // which altitude + v·t + a·t²/2 comes down to the ground.
-    const double mass = plane.mass();
-    const double up = plane.vertical_force() / mass;
-    const double along = plane.horizontal_force() / mass;
-    const double v = plane.vertical_speed;
-    double t = plane.altitude / -v;
-    if (std::abs(up) > 1e-9) {
-        const double discriminant = v * v - 2 * up * plane.altitude;
-        // Slowing its descent so much that it would level off first: no touchdown ahead.
-        if (discriminant < 0) return std::nullopt;
-        t = (-v - std::sqrt(discriminant)) / up;
-        if (!(t > 0)) t = (-v + std::sqrt(discriminant)) / up;
-        if (!(t > 0)) return std::nullopt;
-    }
-    return plane.position + plane.horizontal_speed * t + along * t * t / 2;
-}
-
-AssistLine runway_line(const Plane& p) {
+AssistLine runway_line(const Plane& p, const ApproachWatch& watch) {
     const auto span = runway_under_or_ahead(p.position);
     if (!span) return {"No runway ahead"};
     const std::string number = "Runway " + std::to_string(span->airport);
-    if (const auto touchdown = predicted_touchdown(p)) {
+    if (const auto touchdown = predicted_touchdown(watch, p)) {
         if (*touchdown < span->begin)
             return {number + ": touchdown " + format_fixed(span->begin - *touchdown, 0) + " m short of the start",
                     Warning::past};

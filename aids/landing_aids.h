@@ -5,6 +5,7 @@
 
 #include "aids/assist.h"
 
+struct ApproachWatch;
 struct Plane;
 
 // The landing aids of the assist (F2, --assist): stall, glide-path lights,
@@ -50,20 +51,15 @@ double aim_point(int airport);
 
 // Where to start down on a 3° path to the next aim point ahead, or how far
 // above or below that path the aircraft is once past that place. None on the
-// ground, over a runway and past the last aim point.
-std::optional<AssistLine> descent_line(const Plane& plane);
-
-// Below this altitude, while sinking, the touchdown is predicted.
-inline constexpr double TOUCHDOWN_PREDICTION_ALTITUDE = 300;  // m
-
-// Where (world x) the aircraft would touch the ground at its present
-// speeds, each changing at its present rate; none unless it is in the air
-// below TOUCHDOWN_PREDICTION_ALTITUDE and sinking toward the ground.
-std::optional<double> predicted_touchdown(const Plane& plane);
+// ground, over a runway and past the last aim point; and none while a
+// predicted touchdown lies more than a runway's length from where the path
+// line's height would bring the aircraft down at 3° (steeper or shallower
+// than the path, the prediction is the guide).
+std::optional<AssistLine> descent_line(const Plane& plane, const ApproachWatch& watch);
 
 // The runway line: the runway under or ahead, or, with a predicted
-// touchdown, that point against the runway.
-AssistLine runway_line(const Plane& plane);
+// touchdown (aids/approach_watch.h), that point against the runway.
+AssistLine runway_line(const Plane& plane, const ApproachWatch& watch);
 
 // Below this speed reverse thrust would soon roll the aircraft backwards.
 inline constexpr double REVERSE_WARNING_SPEED = 20;  // m/s

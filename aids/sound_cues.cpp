@@ -5,6 +5,7 @@
 
 #include "flight/plane.h"
 #include "aids/assist.h"
+#include "aids/sink_envelope.h"
 #include "world/world.h"
 
 namespace {
@@ -72,7 +73,7 @@ SoundFrame hear_frame(SoundCues& cues, const Plane& p, const std::optional<Touch
 
     f.stall = stall_warning(p) != Warning::none;
     f.overspeed = speed_warning(p) != Warning::none;
-    f.sink_rate = sink_warning(p) != Warning::none;
+    f.sink_rate = sink_warning(p, dt) != Warning::none;
 
     cues.flap_deflection = p.flap_deflection;
     cues.gear_down = p.gear_down;

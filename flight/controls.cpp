@@ -4,7 +4,6 @@
 
 namespace {
 constexpr double THRUST_STEP = 0.006;
-constexpr double PITCH_STEP = 0.04;
 constexpr double FLAPS_STEP = 0.08;
 constexpr double MAX_FLAPS = 50;
 }  // namespace

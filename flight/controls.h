@@ -52,6 +52,9 @@ static_assert(
     }(),
     "a key stands twice in FLYING_KEYS");
 
+// Degrees the nose moves in one frame with Left or Right held.
+inline constexpr double PITCH_STEP = 0.04;
+
 // Minimum number of frames between two gear actions, exclusive.
 inline constexpr long GEAR_SPACING_FRAMES = 15;
 

@@ -47,6 +47,14 @@ void draw_ghost_now(Game& game) {
                game.ghost_pictures);
 }
 
+// Where the ghost is in the world at this frame's time, for the assist's display.
+std::optional<GhostSpot> ghost_spot(const Game& game) {
+    if (!game.ghost) return std::nullopt;
+    const GhostPoint* at = ghost_point(*game.ghost, game.flight.flown_ms);
+    if (!at) return std::nullopt;
+    return GhostSpot{at->position, at->altitude};
+}
+
 // Sky, background rows, airports, the shadow (unless none is cast) and the
 // clouds of one band of lines: everything under the aircraft. Every step
 // only reads and writes its own pixels, so a band is the same whichever
@@ -65,7 +73,7 @@ void draw_scene_band(Game& game, const ShadowCaster& shadow, int thread, Band ba
     const Flight& flight = game.flight;
     if (flight.weather)
         draw_windsocks(canvas, view, H, steady_wind(flight.weather->settings, WIND_REFERENCE_HEIGHT), band);
-    if (game.assist) draw_landing_aids(canvas, view, H, *flight.plane, band);
+    if (game.assist) draw_landing_aids(canvas, view, H, *flight.plane, game.approach, band);
     draw_shadow(canvas, view, game.flight.W, H, shadow, band);
     draw_clouds(canvas, game.clouds_to_draw, game.cloud_images, game.cloud_shapes,
                 game.cloud_pieces[static_cast<std::size_t>(thread)], band);
@@ -167,6 +175,7 @@ FrameResult updateScreen(Game& game, const FlightStep& step) {
     // wreck casts none, also one wrecked in this step.
     const ShadowCaster shadow{step.before.x, step.before.length, step.before.pitch, plane.crashed};
     if (game.flight.challenge) observe_landing(game.landing, plane, step.touchdown);
+    watch_approach(game.approach, plane, game.flight.dt, game.flight.frame);
     if (game.sound) send_frame(*game.sound, hear_frame(game.sound_cues, plane, step.touchdown, game.flight.dt));
 
     // The indicators' background goes down with the scene, unless an end
@@ -192,8 +201,9 @@ FrameResult updateScreen(Game& game, const FlightStep& step) {
         // No end screen's titles are drawn over the assist panel: it is left
         // out of a frame that ends the game.
         if (game.assist && step.end == GameEnd::none)
-            draw_assist_panel(game.canvas, game.hud, game.flight.view, plane, game.plane_pictures, W, game.flight.H,
-                              game.flight.weather ? &game.flight.weather->settings : nullptr);
+            draw_assist_panels(game.canvas, game.hud, game.flight.view, plane, game.plane_pictures, W, game.flight.H,
+                               {game.approach, game.flight.dt, ghost_spot(game),
+                                game.flight.weather ? &game.flight.weather->settings : nullptr});
     }
     if (step.end == GameEnd::success && !end_game(game, GameEnd::success)) return FrameResult::closed;
     if (game.drawing && game.flight.frame < game.notice_until)

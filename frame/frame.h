@@ -17,8 +17,8 @@
 //      fitted to the new window: fit_screen (frame/screen.cpp);
 //   2. updateScreen (frame/frame.cpp), which only reads what the step left:
 //      a. what the landing report and the sound hear of it:
-//         observe_landing (practice/landing_report.cpp), hear_frame
-//         (aids/sound_cues.cpp);
+//         observe_landing (practice/landing_report.cpp), watch_approach
+//         (aids/approach_watch.cpp), hear_frame (aids/sound_cues.cpp);
 //      b. the scene, drawn in bands on several threads: sky and rows
 //         draw_sky_and_rows (render/layers_draw.cpp), airports, landing aids,
 //         the shadow where the aircraft was before the step, and clouds
@@ -34,7 +34,7 @@
 //      d. the flight indicators panel: draw_indicator_lines or
 //         draw_flight_indicators (hud/panels.cpp);
 //      e. the objectives panel as the step latched them: objectives_panel
-//         (hud/panels.cpp); then the assist panel draw_assist_panel
+//         (hud/panels.cpp); then the assist's panels draw_assist_panels
 //         (hud/overlays.cpp), and a success's endScreen;
 //      f. the finished frame presented: present (frame/present.cpp).
 

@@ -12,6 +12,7 @@
 #include "practice/ghost_track.h"
 #include "practice/landing_report.h"
 #include "session/present_way.h"
+#include "aids/approach_watch.h"
 #include "aids/sound_cues.h"
 #include "frame/screenshot.h"
 #include "hud/hud.h"
@@ -100,6 +101,7 @@ struct Game {
     CloudsToDraw clouds_to_draw;  // this frame's, kept for its room
     Hud hud;              // the panels' and overlays' fonts and rendered lines
     bool assist = false;  // the flight-assist panel is shown (F2, --assist)
+    ApproachWatch approach;  // what the landing aids keep between frames; watched with the assist off too
 
     bool run = true;
 

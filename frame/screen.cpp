@@ -53,4 +53,5 @@ void restart_game(Game& game) {
     game.hud.report_text.clear();
     game.report_score = 0;
     game.sound_cues = SoundCues{};
+    game.approach = ApproachWatch{};
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "flight/plane.h"
+#include "aids/approach_watch.h"
 #include "aids/landing_aids.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -106,21 +107,23 @@ SDL_Rect glide_lights_rect(const View& view, double H, int airport) {
     return {base.x, base.y - UNIT_H, LIGHTS_W, UNIT_H};
 }
 
-std::optional<SDL_Rect> touchdown_marker_rect(const View& view, double H, const Plane& plane) {
-    const auto touchdown = predicted_touchdown(plane);
+std::optional<SDL_Rect> touchdown_marker_rect(const View& view, double H, const Plane& plane,
+                                              const ApproachWatch& watch) {
+    const auto touchdown = predicted_touchdown(watch, plane);
     if (!touchdown) return std::nullopt;
     const ScreenPoint tip = screen_point(view, H, *touchdown, MARKER_TIP);
     return SDL_Rect{tip.x - MARKER_W / 2, tip.y - MARKER_H, MARKER_W, MARKER_H};
 }
 
-void draw_landing_aids(Canvas& canvas, const View& view, double H, const Plane& plane, Band band) {
+void draw_landing_aids(Canvas& canvas, const View& view, double H, const Plane& plane, const ApproachWatch& watch,
+                       Band band) {
     for (int airport = 1; airport <= static_cast<int>(AIRPORTS.size()); ++airport) {
         const SDL_Rect place = glide_lights_rect(view, H, airport);
         if (!on_frame(canvas, place)) continue;
         draw_lights(canvas, place, glide_lights(approach_angle(plane, aim_point(airport))), band);
     }
-    if (const auto marker = touchdown_marker_rect(view, H, plane); marker && on_frame(canvas, *marker)) {
-        const bool on_runway = landed_on_airport(*predicted_touchdown(plane)) != 0;
+    if (const auto marker = touchdown_marker_rect(view, H, plane, watch); marker && on_frame(canvas, *marker)) {
+        const bool on_runway = landed_on_airport(*predicted_touchdown(watch, plane)) != 0;
         const Color fill = on_runway ? MARKER_ON_RUNWAY : ASSIST_RED;
         draw_art(canvas, MARKER, marker->x, marker->y, band, [&](char c) { return c == 'M' ? fill : OUTLINE; });
     }

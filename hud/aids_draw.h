@@ -7,6 +7,7 @@
 #include "render/canvas.h"
 #include "render/colors.h"
 
+struct ApproachWatch;
 struct Plane;
 struct View;
 
@@ -28,7 +29,9 @@ void fill_assist_backdrop(Canvas& canvas, const SDL_Rect& box);
 SDL_Rect glide_lights_rect(const View& view, double H, int airport);
 
 // Where the touchdown marker stands; none without a predicted touchdown.
-std::optional<SDL_Rect> touchdown_marker_rect(const View& view, double H, const Plane& plane);
+std::optional<SDL_Rect> touchdown_marker_rect(const View& view, double H, const Plane& plane,
+                                              const ApproachWatch& watch);
 
 // Both, in the lines of the band, for the aircraft as it is.
-void draw_landing_aids(Canvas& canvas, const View& view, double H, const Plane& plane, Band band = {});
+void draw_landing_aids(Canvas& canvas, const View& view, double H, const Plane& plane, const ApproachWatch& watch,
+                       Band band = {});

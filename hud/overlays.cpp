@@ -12,6 +12,8 @@
 
 #include "flight/plane.h"
 #include "hud/aids_draw.h"
+#include "hud/vsd_draw.h"
+#include "aids/approach_watch.h"
 #include "aids/assist.h"
 #include "aids/help_text.h"
 #include "hud/hud.h"
@@ -85,12 +87,13 @@ void wrap_text(TTF_Font* font, const std::string& text, int width, std::vector<s
     if (!row.empty()) rows.push_back(row);
 }
 
-void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& plane, const AircraftPictures& pictures,
-                       double W, double H, const WeatherSettings* weather) {
+void draw_assist_panels(Canvas& canvas, Hud& hud, const View& view, const Plane& plane,
+                        const AircraftPictures& pictures, double W, double H, const AssistInputs& inputs) {
     OverlayText& text = hud.overlay_text;
     text.assist_box = SDL_Rect{0, 0, 0, 0};
+    text.vsd_box = SDL_Rect{0, 0, 0, 0};
     if (plane.crashed) return;
-    const AssistLines lines = assist_lines(plane, weather);
+    const AssistLines lines = assist_lines(plane, inputs.approach, inputs.frame_seconds, inputs.weather);
 
     // The room: right of the circle the turned aircraft stays in, under the
     // objectives, inside the window's margins.
@@ -100,8 +103,17 @@ void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& 
     const int room_top = OBJECTIVES_BOTTOM + PANEL_GAP;
     const int room_bottom = pixel_edge(H) - ASSIST_GAP;
     if (room_right - room_left < MIN_ASSIST_WIDTH || room_bottom - room_top < MIN_ASSIST_HEIGHT) return;
+    const AssistLayout layout =
+        assist_layout(PixelBox{room_left, room_top, room_right - room_left, room_bottom - room_top});
+    if (layout.vsd) {
+        const PixelBox& box = *layout.vsd;
+        draw_vsd(canvas, hud, box, vsd_picture(vsd_plot(box), plane, inputs.approach, inputs.ghost));
+        text.vsd_box = SDL_Rect{box.x, box.y, box.w, box.h};
+    }
+    const PixelBox& room = layout.text;
 
-    // The panel font on one row a line, then wrapped, then the small font wrapped.
+    // The panel font on one row a line, then wrapped, then the small font
+    // wrapped; the panel is as wide as its room whatever the lines say.
     struct Style {
         TTF_Font* font;
         int pitch, margin;
@@ -111,9 +123,9 @@ void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& 
                             {hud.fonts.panel, PANEL_LINE_PITCH, PANEL_MARGIN, true},
                             {hud.fonts.panel_small, SMALL_LINE_PITCH, SMALL_FIRST_LINE, true}};
     std::vector<std::string> wrapped;
+    const int width = room.w - 2 * ASSIST_PADDING;
     for (const Style& style : styles) {
         const bool last = &style == &styles[2];
-        const int width = room_right - room_left - 2 * ASSIST_PADDING;
         text.assist_rows.clear();
         for (std::size_t n = 0; n < lines.count; ++n) {
             wrapped.clear();
@@ -123,10 +135,9 @@ void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& 
                 wrapped.push_back(lines.lines[n].text);
             for (std::string& row : wrapped) text.assist_rows.push_back({std::move(row), lines.lines[n].warning});
         }
-        // Rows that do not fit under the objectives are left out: only a
-        // window smaller than any the game opens at has them.
-        const std::size_t fit =
-            static_cast<std::size_t>(std::max(0, (room_bottom - room_top - 2 * style.margin) / style.pitch));
+        // Rows that do not fit are left out: only a window smaller than any
+        // the game opens at has them.
+        const std::size_t fit = static_cast<std::size_t>(std::max(0, (room.h - 2 * style.margin) / style.pitch));
         if (last && text.assist_rows.size() > fit) text.assist_rows.resize(fit);
         if (text.assist_rows.empty()) return;
         // Each font keeps its own rendered rows: a row is rendered again only when its text changes.
@@ -135,14 +146,13 @@ void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& 
         int widest = 0;
         for (std::size_t n = 0; n < count; ++n)
             widest = std::max(widest, render_line(rendered[n], style.font, text.assist_rows[n].text).w);
-        const int w = widest + 2 * ASSIST_PADDING;
         const int h = 2 * style.margin + style.pitch * static_cast<int>(count);
-        if (!last && (w > room_right - room_left || h > room_bottom - room_top)) continue;
-        const SDL_Rect box{room_right - w, room_top, w, h};
+        if (!last && (widest > width || h > room.h)) continue;
+        const SDL_Rect box{room.x, room.y, room.w, h};
         fill_assist_backdrop(canvas, box);
         for (std::size_t n = 0; n < count; ++n) {
             SDL_Surface* image = rendered[n].image;
-            const SDL_Rect from{0, 0, rendered[n].w, rendered[n].h};
+            const SDL_Rect from{0, 0, std::min(rendered[n].w, width), rendered[n].h};
             const Color color = warning_color(text.assist_rows[n].warning);
             SDL_SetSurfaceColorMod(image, color.r, color.g, color.b);
             SDL_Rect at{box.x + ASSIST_PADDING, box.y + style.margin + style.pitch * static_cast<int>(n), from.w,

@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "aids/assist.h"
+#include "aids/vsd.h"
 #include "hud/text.h"
 #include "settings/bindings.h"
 
 struct AircraftPictures;
+struct ApproachWatch;
 struct Canvas;
 struct Hud;
 struct Plane;
@@ -30,6 +34,8 @@ struct OverlayText {
     std::array<TextLine, 2 * std::size_t{MAX_ASSIST_LINES}> assist;        // in the panel font
     std::array<TextLine, 2 * std::size_t{MAX_ASSIST_LINES}> assist_small;  // in the small font
     SDL_Rect assist_box{0, 0, 0, 0};  // where the assist panel was drawn last; empty when not
+    SDL_Rect vsd_box{0, 0, 0, 0};     // where the vertical situation display was drawn last; empty when not
+    TextLine vsd_title;
     std::array<TextLine, MAX_HELP_LINES> help;
     std::array<TextLine, MAX_HELP_LINES> help_small;  // in the small font, for a small window
     std::array<TextLine, MAX_HELP_LINES> help_short;  // the same without the gamepad's lines, for a short one
@@ -39,11 +45,21 @@ struct OverlayText {
 
 inline constexpr const char* PAUSED_LINE = "Paused - P to resume";
 
-// The flight-assist panel, right of everything the aircraft can reach and
-// under the objectives; in a smaller font, its lines wrapped, where the room
-// is narrow. Not drawn over a wreck (an end screen's picture).
-void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& plane, const AircraftPictures& pictures,
-                       double W, double H, const WeatherSettings* weather = nullptr);
+// What the assist's panels show beside the aircraft.
+struct AssistInputs {
+    const ApproachWatch& approach;
+    double frame_seconds = 0;
+    std::optional<GhostSpot> ghost;
+    const WeatherSettings* weather = nullptr;
+};
+
+// The flight-assist panels, right of everything the aircraft can reach and
+// under the objectives (aids/vsd.h shares the room out): the text panel, of
+// a steady width, its lines wrapped where the room is narrow and in a
+// smaller font where it is low; and under it the vertical situation
+// display. Not drawn over a wreck (an end screen's picture).
+void draw_assist_panels(Canvas& canvas, Hud& hud, const View& view, const Plane& plane,
+                        const AircraftPictures& pictures, double W, double H, const AssistInputs& inputs);
 
 // Breaks a line at spaces into rows no wider than `width` pixels in the
 // font, each row after the first indented by two spaces. A word longer than

@@ -51,8 +51,11 @@ const Phase PHASES[] = {
     {"full-thrust roll", [](const ReplayRow& r) { return on_ground(r) && r.thrust_level >= 1; }},
     {"climb", [](const ReplayRow& r) { return r.altitude > 5 && r.thrust_level >= 1; }},
     {"cruise", [](const ReplayRow& r) { return r.altitude > 100 && r.thrust_level > 0.1 && r.thrust_level < 0.9; }},
-    // The approach above the sink-rate beep's 100 m: a warning is no engine.
-    {"approach", [](const ReplayRow& r) { return r.altitude > 100 && idle(r) && r.gear_down; }},
+    // The approach where no sink-rate beep sounds, above 100 m and sinking
+    // slower than 25 m/s: a full flare from such a dive needs less than 70 m
+    // (the mission's 37 m/s dive needs about 200). A warning is no engine.
+    {"approach",
+     [](const ReplayRow& r) { return r.altitude > 100 && idle(r) && r.gear_down && r.vertical_speed > -25; }},
     {"braking", [](const ReplayRow& r) { return on_ground(r) && r.brakes && r.horizontal_speed > 2; }},
 };
 

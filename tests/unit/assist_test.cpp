@@ -7,19 +7,21 @@
 
 #include "flight/limits.h"
 #include "flight/plane.h"
+#include "aids/approach_watch.h"
 #include "aids/assist.h"
 #include "script/number_format.h"
 
 namespace {
 
 constexpr double WINDOW_WIDTH = 960;
+constexpr double FRAME_SECONDS = 0.017;
 enum Line { RUNWAY, SINK, PITCH, SPEED, LIFT_OFF };
 
 // The panel's line of a kind, found by how it begins: some lines come and go.
 AssistLine line_of(const Plane& p, Line kind) {
     static const std::vector<std::vector<std::string>> starts = {
         {"Runway", "No runway"}, {"Sink rate"}, {"Pitch", "Tail strike"}, {"Speed"}, {"Lift-off"}};
-    const AssistLines lines = assist_lines(p);
+    const AssistLines lines = assist_lines(p, watch_of(p), FRAME_SECONDS);
     for (std::size_t n = 0; n < lines.count; ++n)
         for (const std::string& start : starts[kind])
             if (lines.lines[n].text.starts_with(start)) return lines.lines[n];
@@ -47,8 +49,9 @@ TEST(Assist, RunwayUnderOrAhead) {
     }
 }
 
-// Sink rate, pitch and speed warnings, near and past their limits; the sink
-// rate and the pitch only while low.
+// Sink rate, pitch and speed warnings, near and past their limits; the pitch
+// only while low, the sink rate only where a flare could no longer make it
+// survivable (the envelope's own cases are in sink_envelope_test.cpp).
 TEST(Assist, WarningsNearAndPastTheLimits) {
     const double sink_limit = crash_sink_rate(Plane(WINDOW_WIDTH));  // full tank
     struct Case {
@@ -56,10 +59,11 @@ TEST(Assist, WarningsNearAndPastTheLimits) {
         Warning sink, pitch_warning, speed;
     };
     const Case cases[] = {
-        {50, -2, 3, 80, Warning::none, Warning::none, Warning::none},
-        {50, -0.8 * sink_limit, 3, 80, Warning::near, Warning::none, Warning::none},
-        {50, -1.05 * sink_limit, 3, 80, Warning::past, Warning::none, Warning::none},
-        {500, -1.5 * sink_limit, 12, 80, Warning::none, Warning::none, Warning::none},
+        {50, -2, 3, 118, Warning::none, Warning::none, Warning::none},
+        {50, -0.95 * sink_limit, 3, 118, Warning::none, Warning::none, Warning::none},
+        {50, -1.05 * sink_limit, 3, 118, Warning::none, Warning::none, Warning::none},
+        {1, -1.05 * sink_limit, 3, 118, Warning::past, Warning::none, Warning::none},
+        {500, -2, 12, 80, Warning::none, Warning::none, Warning::none},
         {0, 0, 7, 80, Warning::none, Warning::near, Warning::none},
         {20, 0, 7.6, 80, Warning::none, Warning::past, Warning::none},
         {3000, 0, 2, 290, Warning::none, Warning::none, Warning::near},
@@ -72,6 +76,9 @@ TEST(Assist, WarningsNearAndPastTheLimits) {
         p.vertical_speed = c.vertical_speed;
         p.pitch = c.pitch;
         p.horizontal_speed = c.horizontal_speed;
+        // Flying as on approach, the lift about carrying the weight.
+        p.flap_deflection = 30;
+        p.angle_of_attack = 6;
         EXPECT_EQ(line_of(p, SINK).warning, c.sink);
         EXPECT_EQ(line_of(p, PITCH).warning, c.pitch_warning);
         EXPECT_EQ(line_of(p, SPEED).warning, c.speed);

@@ -12,6 +12,7 @@
 #include "flight/plane.h"
 #include "core/end_cause.h"
 #include "session/retry_path.h"
+#include "aids/approach_watch.h"
 #include "aids/landing_aids.h"
 #include "script/number_format.h"
 
@@ -97,28 +98,41 @@ TEST(LandingAids, DescentPlanning) {
     p.altitude = 1000;
     // Runway 3's aim point is 40300 m: a 3° path from 1000 m starts 19081 m before it.
     const double start = 40300 - 1000 / std::tan(3 * std::numbers::pi / 180);
-    ASSERT_TRUE(descent_line(p));
-    EXPECT_EQ(descent_line(p)->text, "Descend in " + format_fixed((start - 20000) / 1000, 1) + " km for runway 3");
+    ASSERT_TRUE(descent_line(p, watch_of(p)));
+    EXPECT_EQ(descent_line(p, watch_of(p))->text, "Descend in " + format_fixed((start - 20000) / 1000, 1) + " km for runway 3");
     // Sinking on the path: how far above or below it.
     Plane low = on_approach(3, 2000);
     low.altitude -= 12;
     low.vertical_speed = -5;
-    EXPECT_EQ(descent_line(low)->text, "3\u00b0 path to runway 2: 12 m below");
+    EXPECT_EQ(descent_line(low, watch_of(low))->text, "3\u00b0 path to runway 2: 12 m below");
     low.altitude += 30;
-    EXPECT_EQ(descent_line(low)->text, "3\u00b0 path to runway 2: 18 m above");
+    EXPECT_EQ(descent_line(low, watch_of(low))->text, "3\u00b0 path to runway 2: 18 m above");
+    // Within 30 s of the ground the path line agrees with the predicted
+    // touchdown or stands aside: 218 m above the path would come down
+    // 4160 m past the aim point at 3°; diving at 20 m/s from 323 m, at
+    // 100 m/s, the aircraft meets the ground 385 m short of it.
+    Plane diving = low;
+    diving.altitude += 200;
+    diving.horizontal_speed = 100;
+    diving.vertical_speed = -20;
+    ASSERT_TRUE(predicted_touchdown(watch_of(diving), diving));
+    EXPECT_FALSE(descent_line(diving, watch_of(diving)));
+    diving.vertical_speed = -5;  // 65 s from the ground: no prediction, the line stays
+    EXPECT_TRUE(descent_line(diving, watch_of(diving)));
     // None on the ground, over a runway, or past the last aim point.
     Plane ground(WINDOW_WIDTH);
-    EXPECT_FALSE(descent_line(ground));
+    EXPECT_FALSE(descent_line(ground, watch_of(ground)));
     Plane over = low;
     over.position = 9000;
-    EXPECT_FALSE(descent_line(over));
+    EXPECT_FALSE(descent_line(over, watch_of(over)));
     Plane beyond = low;
     beyond.position = 130000;
-    EXPECT_FALSE(descent_line(beyond));
+    EXPECT_FALSE(descent_line(beyond, watch_of(beyond)));
 }
 
 // A steady approach held at constant controls: the touchdown predicted on
-// the way down agrees with where the flight step puts the wheels down.
+// the way down, along the present path's straight line, agrees with where
+// the flight step puts the wheels down, closer as the ground comes nearer.
 TEST(LandingAids, PredictedTouchdownAgreesWithTheFlight) {
     Plane p(WINDOW_WIDTH);
     p.position = 20000;
@@ -131,25 +145,42 @@ TEST(LandingAids, PredictedTouchdownAgreesWithTheFlight) {
     p.gear_down = true;
     constexpr double DT = 1.0 / 60;
     std::vector<double> predictions;
-    double next_check = 290;
-    while (p.altitude > 0 && !p.crashed) {
+    double next_check = 160;
+    ApproachWatch watch;
+    for (long frame = 1; p.altitude > 0 && !p.crashed; ++frame) {
         if (p.altitude < next_check) {
-            if (const auto t = predicted_touchdown(p)) predictions.push_back(*t);
-            next_check -= 40;
+            if (const auto t = predicted_touchdown(watch, p)) predictions.push_back(*t);
+            next_check -= 30;
         }
         p.update_physics(DT);
+        watch_approach(watch, p, DT, frame);
     }
     ASSERT_FALSE(p.crashed);
     ASSERT_GE(predictions.size(), 5u);
-    for (double predicted : predictions) EXPECT_NEAR(predicted, p.position, 50);
-    // Above the prediction altitude, climbing or on the ground: none.
+    for (std::size_t n = 0; n < predictions.size(); ++n) {
+        EXPECT_NEAR(predictions[n], p.position, 300);
+        if (n > 0) {
+            EXPECT_LT(std::abs(predictions[n] - p.position), std::abs(predictions[n - 1] - p.position));
+        }
+    }
+    // More than 30 s from the ground, climbing or on the ground: none.
     Plane high(WINDOW_WIDTH);
-    high.altitude = 400;
+    high.altitude = 160;
     high.vertical_speed = -5;
-    EXPECT_FALSE(predicted_touchdown(high));
+    high.horizontal_speed = 100;
+    EXPECT_FALSE(predicted_touchdown(watch_of(high), high));
+    high.altitude = 150;
+    EXPECT_DOUBLE_EQ(*predicted_touchdown(watch_of(high), high), high.position + 3000);
     high.altitude = 100;
     high.vertical_speed = 1;
-    EXPECT_FALSE(predicted_touchdown(high));
+    EXPECT_FALSE(predicted_touchdown(watch_of(high), high));
+    high.altitude = 0;
+    high.vertical_speed = -5;
+    EXPECT_FALSE(predicted_touchdown(watch_of(high), high));
+    high.altitude = 100;
+    // Low and sinking: along the path's straight line, 100 m · 100/5 on.
+    high.vertical_speed = -5;
+    EXPECT_DOUBLE_EQ(*predicted_touchdown(watch_of(high), high), high.position + 2000);
 }
 
 TEST(LandingAids, RunwayLineGivesTheTouchdownAgainstTheRunway) {
@@ -158,10 +189,10 @@ TEST(LandingAids, RunwayLineGivesTheTouchdownAgainstTheRunway) {
     p.horizontal_speed = 100;
     p.vertical_speed = -5;
     // How far on the wheels come down; the aircraft is moved so they do where each case wants.
-    const double ahead = *predicted_touchdown(p) - p.position;
+    const double ahead = 50 * 100 / 5;
     const auto at = [&](double touchdown) {
         p.position = touchdown - ahead;
-        return runway_line(p);
+        return runway_line(p, watch_of(p));
     };
     EXPECT_EQ(at(8450).text, "Runway 2: touchdown 450 m past the start, 3050 m left");
     EXPECT_EQ(at(8450).warning, Warning::none);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "flight/plane.h"
+#include "example_flights.h"
 #include "practice/landing_report.h"
 #include "world/world.h"
 
@@ -81,10 +82,11 @@ TEST(LandingReport, ScoreFallsOffSmoothlyOutsideTheBands) {
 }
 
 TEST(LandingReport, HintsFromTheFigures) {
-    // Hard and short: the flare first, with the sink at 10 m, then the touchdown point.
-    const LandingReport hard = fly({40120, 5.5, 5, 41500}, 5.8);
+    // Hard and short with no flare: a flare 2 s above the ground, 10 m at
+    // 5 m/s, then the touchdown point.
+    const LandingReport hard = fly({40120, 5.0, 5, 41500}, 5.2);
     ASSERT_EQ(hard.hints.size(), 2u);
-    EXPECT_EQ(hard.hints[0], "flare earlier: sinking 5.8 m/s at 10 m");
+    EXPECT_EQ(hard.hints[0], "flare: nose up about 2\u00b0 at about 10 m (touched down at 5.0 m/s)");
     EXPECT_EQ(hard.hints[1], "touch down later: 120 m past the start");
     // Long, and little runway left.
     const LandingReport late = fly({41400, 1.5, 5, 43400});
@@ -139,8 +141,9 @@ TEST(LandingReport, EachHintAtItsThreshold) {
         std::string hint;
         bool given;
     } cases[] = {
-        {{40500, 2.05, 5, 41500}, GameEnd::success, "flare earlier", true},
-        {{40500, 1.95, 5, 41500}, GameEnd::success, "flare earlier", false},
+        // Firmer than 2.5 m/s, the sink rate hardly falling: no flare.
+        {{40500, 2.55, 5, 41500}, GameEnd::success, "flare: nose up", true},
+        {{40500, 2.45, 5, 41500}, GameEnd::success, "flare: nose up", false},
         {{40500, 0.45, 5, 41500}, GameEnd::success, "flare less", true},
         {{40500, 0.55, 5, 41500}, GameEnd::success, "flare less", false},
         {{40295, 1.5, 5, 41500}, GameEnd::success, "touch down later", true},
@@ -157,7 +160,7 @@ TEST(LandingReport, EachHintAtItsThreshold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hint + (c.given ? " given" : " not given"));
-        const LandingReport r = fly(c.landing, 3, c.end);
+        const LandingReport r = fly(c.landing, c.landing.sink > 2 ? c.landing.sink + 0.1 : 3, c.end);
         EXPECT_EQ(has(r, c.hint), c.given) << (r.hints.empty() ? "" : r.hints[0]);
     }
     // Crashes: each names its rule's figures.
@@ -175,13 +178,127 @@ TEST(LandingReport, EachHintAtItsThreshold) {
 // With more faults than the two shown, the two that matter most are shown:
 // the flare, then the touchdown point, then the nose, then the braking.
 TEST(LandingReport, TheTwoMostImportantHintsAreShown) {
-    const LandingReport hard_short_high = fly({40120, 5.5, 7.0, 43400}, 5.8);
+    const LandingReport hard_short_high = fly({40120, 5.0, 7.0, 43400}, 5.2);
     EXPECT_EQ(hard_short_high.hints,
-              (std::vector<std::string>{"flare earlier: sinking 5.8 m/s at 10 m", "touch down later: 120 m past the start"}));
+              (std::vector<std::string>{"flare: nose up about 2\u00b0 at about 10 m (touched down at 5.0 m/s)",
+                                        "touch down later: 120 m past the start"}));
     const LandingReport long_high_late = fly({41400, 1.5, 7.0, 43400});
     EXPECT_EQ(long_high_late.hints,
               (std::vector<std::string>{"touch down earlier: 1400 m past the start",
                                         "lower the nose in the flare: 0.50\u00b0 of margin to the tail strike"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Frames of a descent as the report sees them: height, sink rate, pitch and
+// position; then the touchdown at the last one's position and a stop 1000 m on.
+struct Frame {
+    double altitude, sink, pitch, position;
+};
+
+LandingReport descend(const std::vector<Frame>& frames, double touchdown_sink, double touchdown_pitch) {
+    Plane plane(960);
+    LandingTrack track;
+    for (const Frame& f : frames) {
+        plane.altitude = f.altitude;
+        plane.vertical_speed = -f.sink;
+        plane.pitch = f.pitch;
+        plane.position = f.position;
+        observe_landing(track, plane, touchdown_of(plane, track.altitude));
+    }
+    plane.altitude = 0;
+    plane.vertical_speed = 0;
+    plane.horizontal_speed = 110;
+    plane.last_step.contact_vertical_speed = -touchdown_sink;
+    plane.last_step.tested_pitch = touchdown_pitch;
+    plane.pitch = touchdown_pitch;
+    observe_landing(track, plane, touchdown_of(plane, track.altitude));
+    plane.last_step = StepEvents{};
+    plane.position += 1000;
+    plane.horizontal_speed = 4;
+    observe_landing(track, plane, touchdown_of(plane, track.altitude));
+    return landing_report(track, plane, GameEnd::success);
+}
+
+// The flare judged by where it began and what it did, never by the sink at
+// a fixed height; and never two hints that pull opposite ways.
+TEST(LandingReport, FlareJudgedByWhereItBegan) {
+    // The nose came up at 6 m, sinking 6 m/s: 2 s above the ground is 12 m.
+    const LandingReport late = descend({{60, 6, 3, 39000}, {20, 6, 3, 39700}, {6, 6, 3, 40000}, {5.5, 5, 4, 40010},
+                                        {5, 4.5, 5, 40020}},
+                                       4, 5);
+    ASSERT_FALSE(late.hints.empty());
+    EXPECT_EQ(late.hints[0], "flare earlier: at about 12 m, not 6 m (sinking 6.0 m/s)");
+    // Begun at 20 m but the nose let down 1.5 degrees before the wheels touched.
+    const LandingReport pushed = descend({{60, 6, 3, 39000}, {20, 6, 3, 40000}, {19, 5, 5, 40010}, {5, 2, 5, 40300},
+                                          {2, 3, 3.5, 40400}},
+                                         3.2, 3.5);
+    ASSERT_FALSE(pushed.hints.empty());
+    EXPECT_EQ(pushed.hints[0], "hold the nose up to the touchdown: it came down 1.5\u00b0");
+    // Begun at 20 m and held, but too little.
+    const LandingReport small = descend({{60, 6, 3, 39000}, {20, 6, 3, 40000}, {19, 5.5, 3.5, 40010}, {2, 3.5, 3.5, 40300}},
+                                        3.4, 3.5);
+    ASSERT_FALSE(small.hints.empty());
+    EXPECT_EQ(small.hints[0], "raise the nose further in the flare: touched down at 3.4 m/s");
+    // Ballooned 4 m and dropped, touching down short: "flare less" (sooner,
+    // nose lower) and "touch down later" pull opposite ways; only the first
+    // is given, with the next that agrees with it.
+    const LandingReport balloon = descend({{60, 6, 3, 39000}, {15, 6, 3, 40000}, {14, 2, 6, 40010}, {10, -2, 7, 40050},
+                                           {14, 1, 7, 40100}, {3, 5, 7, 40200}},
+                                          5, 7);
+    ASSERT_FALSE(balloon.hints.empty());
+    EXPECT_EQ(balloon.hints[0], "flare less: it climbed 4.0 m in the flare and dropped");
+    for (const std::string& hint : balloon.hints) EXPECT_NE(hint.rfind("touch down later", 0), 0u) << hint;
+}
+
+// Each hint, followed, scores higher: a flight with the fault and the same
+// flight with the hint followed (tests/unit/flights/, against the approach
+// example). And the manual's recipe, flown exactly, earns an A.
+LandingReport report_of(const std::string& path) {
+    LandingTrack track;
+    std::optional<LandingReport> report;
+    fly_script(script_file(path), [&](const Flight& f, const FlightStep& step) {
+        observe_landing(track, *f.plane, step.touchdown);
+        if (step.end != GameEnd::none) report = landing_report(track, *f.plane, step.end);
+    });
+    EXPECT_TRUE(report) << path << " does not end";
+    return report.value_or(LandingReport{});
+}
+
+bool has_hint(const LandingReport& r, const std::string& start) {
+    return std::any_of(r.hints.begin(), r.hints.end(), [&](const std::string& h) { return h.rfind(start, 0) == 0; });
+}
+
+TEST(LandingReport, EachHintFollowedScoresHigher) {
+    struct Pair {
+        const char* fault;
+        const char* hint;
+        const char* followed;
+    } pairs[] = {
+        {"tests/unit/flights/approach-flare-late.flight", "flare earlier", "examples/challenge-approach.flight"},
+        {"tests/unit/flights/approach-flare-ballooned.flight", "flare less", "examples/challenge-approach.flight"},
+        {"examples/challenge-approach.flight", "touch down earlier: 805 m past the start; flare later",
+         "tests/unit/flights/approach-recipe.flight"},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.fault);
+        const LandingReport fault = report_of(p.fault);
+        const LandingReport followed = report_of(p.followed);
+        EXPECT_TRUE(has_hint(fault, p.hint)) << (fault.hints.empty() ? "" : fault.hints[0]);
+        EXPECT_FALSE(has_hint(followed, p.hint));
+        EXPECT_GT(followed.score, fault.score);
+    }
+}
+
+TEST(LandingReport, TheManualsRecipeEarnsAnA) {
+    const LandingReport recipe = report_of("tests/unit/flights/approach-recipe.flight");
+    EXPECT_GE(recipe.score, 90);
+    EXPECT_EQ(recipe.grade, "A, excellent");
+    EXPECT_LE(recipe.sink, 2.0);
+    EXPECT_GE(recipe.past_start, 300);
+    EXPECT_LE(recipe.past_start, 700);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // What the sound hears of each frame, from the aircraft and the step's touchdown.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "flight/plane.h"
+#include "aids/sink_envelope.h"
 #include "aids/sound_cues.h"
 
 namespace {
@@ -93,24 +96,33 @@ TEST(SoundCues, FlapMotorWhileTheFlapsMoveAndBrakesSquealAtSpeed) {
 }
 
 // The warnings sound at the assist's thresholds: 2 degrees short of the
-// 15-degree stall, three quarters of the 6.2 m/s limit of a full aircraft's
-// sink rate below 100 m, and nine tenths of the maximum speed.
+// 15-degree stall, the sink rate's envelope (a sink rate the gear survives
+// never sounds; one the flare can no longer take below the limit does), and
+// nine tenths of the maximum speed.
 TEST(SoundCues, WarningsAtTheirThresholds) {
     SoundCues cues;
     Plane p(960);
     p.altitude = 50;
+    p.angle_of_attack = 0;
+    p.flap_deflection = 0;
+    p.horizontal_speed = 100;
     p.horizontal_speed = 100;
     for (const auto& [aoa, warned] : {std::pair{0.0, false}, {12.9, false}, {13.1, true}, {16.0, true}, {-13.5, true}}) {
         p.angle_of_attack = aoa;
         EXPECT_EQ(hear_frame(cues, p, std::nullopt, DT).stall, warned) << aoa;
     }
-    p.angle_of_attack = 0;
-    for (const auto& [sink, warned] : {std::pair{1.0, false}, {4.5, false}, {4.8, true}, {7.0, true}}) {
+    // Flying as on approach, the lift about carrying the weight.
+    p.angle_of_attack = 6;
+    p.flap_deflection = 30;
+    p.horizontal_speed = 118;
+    for (const auto& [altitude, sink, warned] :
+         {std::tuple{50.0, 1.0, false}, {50.0, 6.0, false}, {1.0, 6.0, false}, {1.0, 7.0, true}, {150.0, 7.0, false}}) {
+        p.altitude = altitude;
         p.vertical_speed = -sink;
-        EXPECT_EQ(hear_frame(cues, p, std::nullopt, DT).sink_rate, warned) << sink;
+        EXPECT_EQ(hear_frame(cues, p, std::nullopt, DT).sink_rate, warned) << altitude << " m, " << sink << " m/s";
+        EXPECT_EQ(warned, sink_warning(p, DT) != Warning::none);
     }
-    p.altitude = 150;  // high above the ground a steep descent is no warning
-    EXPECT_FALSE(hear_frame(cues, p, std::nullopt, DT).sink_rate);
+    p.altitude = 50;
     p.vertical_speed = 0;
     for (const auto& [share, warned] : {std::pair{0.85, false}, {0.91, true}, {1.05, true}}) {
         p.horizontal_speed = share * p.max_speed;

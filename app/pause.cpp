@@ -36,7 +36,10 @@ std::vector<SDL_Rect> paused_keep_clear(Game& game) {
     }
     boxes.push_back(flight_indicators(game.hud, plane, flight.W).background);
     boxes.push_back(objectives_box(game.hud, flight.objectives, flight.W, game.assist));
-    if (game.assist) boxes.push_back(game.hud.overlay_text.assist_box);
+    if (game.assist) {
+        boxes.push_back(game.hud.overlay_text.assist_box);
+        if (game.hud.overlay_text.vsd_box.w > 0) boxes.push_back(game.hud.overlay_text.vsd_box);
+    }
     return boxes;
 }
 

@@ -1,0 +1,100 @@
+#include "replay_player/played_flight.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "script/window_event.h"
+
+namespace {
+
+GhostPlace ghost_place(const GhostFlight& ghost) {
+    return {ghost.flight, ghost.run, ghost.in_run, ghost.over, ghost.last, ghost.last_dt_ms};
+}
+
+void put_ghost_place(const GhostPlace& place, GhostFlight& ghost) {
+    ghost.flight = place.flight;
+    ghost.run = place.run;
+    ghost.in_run = place.in_run;
+    ghost.over = place.over;
+    ghost.last = place.last;
+    ghost.last_dt_ms = place.last_dt_ms;
+}
+
+std::int64_t clamp_frame(const RecordingPlayer& player, std::int64_t frame) {
+    return std::clamp<std::int64_t>(frame, std::min<std::int64_t>(1, player.last_frame), player.last_frame);
+}
+
+}  // namespace
+
+PlayedState take_state(const LiveFlight& live) {
+    PlayedState state{live.flight, live.step, live.landing, live.cues, std::nullopt};
+    if (live.ghost) state.ghost = ghost_place(*live.ghost);
+    return state;
+}
+
+void put_state(const PlayedState& state, LiveFlight& live) {
+    live.flight = state.flight;
+    live.step = state.step;
+    live.landing = state.landing;
+    live.cues = state.cues;
+    if (live.ghost && state.ghost) put_ghost_place(*state.ghost, *live.ghost);
+}
+
+void fly_unseen(LiveFlight& live, const FrameInput& input) {
+    std::vector<WindowEvent> events;
+    if (input.resize) events.push_back({WindowEvent::Kind::resize, input.resize->w, input.resize->h});
+    live.step = step_flight(live.flight, input.dt_ms, input.keys, events);
+    if (live.ghost) fly_ghost_to(*live.ghost, live.flight.flown_ms);
+    const Plane& plane = *live.flight.plane;
+    if (live.flight.challenge) observe_landing(live.landing, plane, live.step.touchdown);
+    hear_frame(live.cues, plane, live.step.touchdown, live.flight.dt);
+}
+
+void survey(RecordingPlayer& player, LiveFlight& live) {
+    // Kept anew, to the bound set.
+    player.snapshots.kept.clear();
+    player.snapshots.every = FIRST_SNAPSHOT_EVERY;
+    start_timeline(player.timeline, live.flight);
+    const PlayedState start = take_state(live);
+    keep_snapshot(player.snapshots, 0, start);
+    player.last_frame = 0;
+    for (std::int64_t frame = 1; frame <= player.script.frames; ++frame) {
+        fly_unseen(live, frame_input(player.script, frame));
+        observe_events(player.timeline, live.flight, live.step);
+        player.last_frame = frame;
+        if (live.step.end != GameEnd::none) break;
+        if (wants_snapshot(player.snapshots, frame)) keep_snapshot(player.snapshots, frame, take_state(live));
+    }
+    put_state(start, live);
+}
+
+void fly_to(RecordingPlayer& player, LiveFlight& live, std::int64_t frame) {
+    frame = std::clamp<std::int64_t>(frame, 0, player.last_frame);
+    const auto* nearest = snapshot_before(player.snapshots, frame);
+    const std::int64_t at = live.flight.frame;
+    if (at > frame || (nearest && nearest->frame > at)) {
+        if (!nearest) throw std::logic_error("no snapshot of the start: the script was not surveyed");
+        put_state(nearest->state, live);
+    }
+    while (live.flight.frame < frame) fly_unseen(live, frame_input(player.script, live.flight.frame + 1));
+}
+
+double speed_factor(int speed) { return std::ldexp(1.0, std::clamp(speed, SLOWEST_SPEED, FASTEST_SPEED)); }
+
+std::int64_t frame_after_seconds(const RecordingPlayer& player, std::int64_t frame, double seconds) {
+    const std::int64_t ms = end_ms(player.script, frame) + std::llround(seconds * 1000);
+    return clamp_frame(player, frame_at_ms(player.script, ms));
+}
+
+std::int64_t last_part_frame(const RecordingPlayer& player) {
+    return clamp_frame(player, frame_at_ms(player.script, played_ms(player) - LAST_PART_MS));
+}
+
+std::int64_t frame_at_fraction(const RecordingPlayer& player, double fraction) {
+    const double ms = std::clamp(fraction, 0.0, 1.0) * static_cast<double>(played_ms(player));
+    return clamp_frame(player, frame_at_ms(player.script, std::llround(ms)));
+}
+
+std::int64_t played_ms(const RecordingPlayer& player) { return end_ms(player.script, player.last_frame); }

@@ -1,0 +1,59 @@
+#pragma once
+
+// Snapshots of a played flight's whole state, kept as the flight is played so
+// that a seek starts from the nearest one before its target and flies only
+// the frames between.
+//
+// When: after every `every`-th frame (and at the start, frame 0), in order;
+// a frame at or before the last one kept is not kept again. How many: at
+// most `most`; one more thins them to every other one (the start is always
+// kept) and doubles `every`, so a flight of any length costs at most `most`
+// states, and a seek flies fewer than `every` frames.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A snapshot every this many frames at first.
+inline constexpr std::int64_t FIRST_SNAPSHOT_EVERY = 16;
+// The most snapshots kept: a one-hour flight at 60 frames a second keeps one every 128 frames.
+inline constexpr std::size_t MOST_SNAPSHOTS = 2048;
+
+template <class State>
+struct Snapshots {
+    struct Kept {
+        std::int64_t frame = 0;  // the state after this frame
+        State state;
+    };
+    std::int64_t every = FIRST_SNAPSHOT_EVERY;
+    std::size_t most = MOST_SNAPSHOTS;
+    std::vector<Kept> kept;  // by frame
+};
+
+// Whether the state after `frame` is to be kept (asked before copying it).
+template <class State>
+bool wants_snapshot(const Snapshots<State>& snapshots, std::int64_t frame) {
+    if (frame % snapshots.every != 0) return false;
+    return snapshots.kept.empty() || frame > snapshots.kept.back().frame;
+}
+
+// Keeps the state after `frame` if it is wanted; thins the snapshots past `most`.
+template <class State>
+void keep_snapshot(Snapshots<State>& snapshots, std::int64_t frame, const State& state) {
+    if (!wants_snapshot(snapshots, frame)) return;
+    snapshots.kept.push_back({frame, state});
+    if (snapshots.kept.size() <= snapshots.most) return;
+    snapshots.every *= 2;
+    const std::int64_t every = snapshots.every;
+    std::erase_if(snapshots.kept, [every](const auto& k) { return k.frame % every != 0; });
+}
+
+// The snapshot of the latest frame at or before `frame`; null when none is.
+template <class State>
+const typename Snapshots<State>::Kept* snapshot_before(const Snapshots<State>& snapshots, std::int64_t frame) {
+    const auto after = std::upper_bound(snapshots.kept.begin(), snapshots.kept.end(), frame,
+                                        [](std::int64_t f, const auto& k) { return f < k.frame; });
+    if (after == snapshots.kept.begin()) return nullptr;
+    return &*(after - 1);
+}

@@ -13,6 +13,7 @@
 #include "app/flight_loop.h"
 #include "app/frame_limiter.h"
 #include "app/playback.h"
+#include "app/recording_player.h"
 #include "app/quit_signals.h"
 #include "app/startup.h"
 #include "core/challenge_start.h"
@@ -112,7 +113,7 @@ int play(const GameOptions& options, const Settings& settings, ScriptSource* scr
             if (script->settings.target) game->flight.objectives = make_objectives(*script->settings.target);
             if (challenge) start_challenge(game->flight, *challenge);
             start_weather(game->flight, script->settings.weather);
-            play_script(*game, *script);
+            play_recording(*game, *script);
         } else {
             fly_run(*game, limiter, run);
         }

@@ -195,6 +195,7 @@ FrameResult updateScreen(Game& game, const FlightStep& step) {
     if (game.drawing && game.flight.frame < game.notice_until)
         draw_notice(game.canvas, game.hud, W, game.flight.H, game.notice);
 
+    if (game.before_present) game.before_present(game);
     present(game);
     return game.run ? FrameResult::running : FrameResult::ended;
 }

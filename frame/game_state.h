@@ -132,6 +132,9 @@ struct Game {
     // Where the frames' sound goes, when it is heard (a device, a WAV file).
     SoundLink* sound = nullptr;
     SoundCues sound_cues;
+    // Drawn over the finished frame right before it is presented: the
+    // recordings' player's bar (--play). Empty in a flight.
+    std::function<void(Game&)> before_present;
 };
 
 const SpriteHandle& cloud_picture(const Game& game, const Cloud& cloud);

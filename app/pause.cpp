@@ -30,7 +30,7 @@ void show_paused(Game& game, SDL_Surface* under, bool help) {
     const double H = game.flight.H;
     SDL_BlitSurface(under, nullptr, game.canvas.frame, nullptr);
     if (help)
-        draw_help(game.canvas, game.hud, W, H, game.bindings);
+        draw_help(game.canvas, game.hud, W, H, game.bindings, game.watching);
     else
         draw_paused_line(game.canvas, game.hud, W, H, bound_key(game.bindings, Action::pause));
     if (game.flight.frame < game.notice_until) draw_notice(game.canvas, game.hud, W, H, game.notice);

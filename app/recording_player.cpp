@@ -244,7 +244,16 @@ void play_recording(Game& game, ScriptSource& script) {
     survey(p->recording, p->live);
     // The end screen draws once and returns: the player goes on around it.
     game.headless = true;
-    game.before_present = [player = p.get()](Game&) { draw_bar(*player); };
+    game.watching = true;
+    game.before_present = [player = p.get()](Game& g) {
+        // The frame that ends the flight is shown as its end screen showed it
+        // (before a crash's panels), as the replay tool pictures it.
+        if (g.canvas.end_screen) {
+            SDL_SetSurfaceBlendMode(g.canvas.end_screen, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(g.canvas.end_screen, nullptr, g.canvas.frame, nullptr);
+        }
+        draw_bar(*player);
+    };
     start_gamepads();
     Gamepads pads;
     p->ticked_at = p->touched_at = SDL_GetTicks64();

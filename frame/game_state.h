@@ -135,6 +135,7 @@ struct Game {
     // Drawn over the finished frame right before it is presented: the
     // recordings' player's bar (--play). Empty in a flight.
     std::function<void(Game&)> before_present;
+    bool watching = false;  // a recording plays (--play): F1's help shows the player's keys
 };
 
 const SpriteHandle& cloud_picture(const Game& game, const Cloud& cloud);

@@ -152,12 +152,14 @@ void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& 
     }
 }
 
-void draw_help(Canvas& canvas, Hud& hud, double W, double H, const KeyBindings& keys) {
-    std::vector<std::string> lines = controls_lines(keys);
+void draw_help(Canvas& canvas, Hud& hud, double W, double H, const KeyBindings& keys, bool watching) {
+    std::vector<std::string> lines = watching ? playback_lines(keys) : controls_lines(keys);
+    if (!watching) {
+        lines.emplace_back();
+        for (std::string& line : limits_lines()) lines.push_back(std::move(line));
+    }
     lines.emplace_back();
-    for (std::string& line : limits_lines()) lines.push_back(std::move(line));
-    lines.emplace_back();
-    lines.emplace_back(bound_key(keys, Action::help) + ": back to the game");
+    lines.emplace_back(bound_key(keys, Action::help) + (watching ? ": back to the recording" : ": back to the game"));
     const std::size_t count = std::min<std::size_t>(lines.size(), MAX_HELP_LINES);
 
     std::array<SDL_Surface*, MAX_HELP_LINES> images{};

@@ -49,8 +49,9 @@ void draw_assist_panel(Canvas& canvas, Hud& hud, const View& view, const Plane& 
 void wrap_text(TTF_Font* font, const std::string& text, int width, std::vector<std::string>& rows);
 
 // The controls (with the keys as bound) and the limits on a panel in the
-// middle of the window.
-void draw_help(Canvas& canvas, Hud& hud, double W, double H, const KeyBindings& keys = default_bindings());
+// middle of the window; while a recording plays, the player's keys instead.
+void draw_help(Canvas& canvas, Hud& hud, double W, double H, const KeyBindings& keys = default_bindings(),
+               bool watching = false);
 
 // "Paused - P to resume" (with the key bound to pause) on a small panel in
 // the middle of the window.

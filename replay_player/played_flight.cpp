@@ -34,6 +34,23 @@ PlayedState take_state(const LiveFlight& live) {
     return state;
 }
 
+std::size_t state_bytes(const PlayedState& state) {
+    std::size_t bytes = sizeof(PlayedState);
+    const auto flight_bytes = [&bytes](const Flight& f) {
+        for (const auto& bucket : f.clouds.buckets)
+            bytes += sizeof(bucket) + bucket.entries.capacity() * sizeof(CloudField::Entry);
+        for (const ParallaxRows* rows : {&f.landscape, &f.city}) {
+            for (const auto& tiles : rows->tiles_x) bytes += sizeof(tiles) + tiles.capacity() * sizeof(double);
+            bytes += (rows->parallax_speed.capacity() + rows->altitude.capacity()) * sizeof(double);
+        }
+        for (const std::string& text : f.objectives.objectives) bytes += text.capacity();
+        if (f.weather) bytes += sizeof(Weather);
+    };
+    flight_bytes(state.flight);
+    if (state.ghost) flight_bytes(state.ghost->flight);
+    return bytes;
+}
+
 void put_state(const PlayedState& state, LiveFlight& live) {
     live.flight = state.flight;
     live.step = state.step;
@@ -53,19 +70,24 @@ void fly_unseen(LiveFlight& live, const FrameInput& input) {
 }
 
 void survey(RecordingPlayer& player, LiveFlight& live) {
-    // Kept anew, to the bound set.
+    // Kept anew, to the bounds set.
     player.snapshots.kept.clear();
+    player.snapshots.bytes = 0;
     player.snapshots.every = FIRST_SNAPSHOT_EVERY;
     start_timeline(player.timeline, live.flight);
     const PlayedState start = take_state(live);
-    keep_snapshot(player.snapshots, 0, start);
+    keep_snapshot(player.snapshots, 0, start, state_bytes(start));
     player.last_frame = 0;
     for (std::int64_t frame = 1; frame <= player.script.frames; ++frame) {
         fly_unseen(live, frame_input(player.script, frame));
         observe_events(player.timeline, live.flight, live.step);
         player.last_frame = frame;
         if (live.step.end != GameEnd::none) break;
-        if (wants_snapshot(player.snapshots, frame)) keep_snapshot(player.snapshots, frame, take_state(live));
+        if (wants_snapshot(player.snapshots, frame)) {
+            PlayedState state = take_state(live);
+            const std::size_t bytes = state_bytes(state);
+            keep_snapshot(player.snapshots, frame, std::move(state), bytes);
+        }
     }
     put_state(start, live);
 }

@@ -50,6 +50,8 @@ struct LiveFlight {
 };
 
 PlayedState take_state(const LiveFlight& live);
+// A state's memory, its heap included: what a snapshot of it costs.
+std::size_t state_bytes(const PlayedState& state);
 void put_state(const PlayedState& state, LiveFlight& live);
 
 // A frame's rules as the game's frame runs them, without drawing: the step,

@@ -74,6 +74,26 @@ TEST(Snapshots, TakenEveryNthFrameAndThinnedToTheBound) {
     EXPECT_EQ(snapshots.kept.front().frame, 0);
 }
 
+// States that grow (as the clouds piled up ahead do) are thinned to the memory bound.
+TEST(Snapshots, ThinnedToTheirMemory) {
+    Snapshots<int> snapshots;
+    snapshots.every = 1;
+    snapshots.most_bytes = 1000;
+    for (std::int64_t frame = 0; frame <= 400; ++frame)
+        keep_snapshot(snapshots, frame, static_cast<int>(frame), static_cast<std::size_t>(10 + frame));
+    std::size_t bytes = 0;
+    for (const auto& kept : snapshots.kept) {
+        bytes += static_cast<std::size_t>(10 + kept.frame);
+        EXPECT_EQ(kept.frame % snapshots.every, 0);
+    }
+    EXPECT_EQ(snapshots.bytes, bytes);
+    EXPECT_LE(bytes, 1000u);
+    // 0, 64, ..., 384 hold 10 + 0 + 10 + 64 + ... = 7 * 10 + 64 * 21 = 1414 bytes, over the
+    // bound; 0, 128, 256, 384 hold 40 + 768 = 808.
+    EXPECT_EQ(snapshots.every, 128);
+    EXPECT_EQ(snapshots.kept.size(), 4u);
+}
+
 TEST(Snapshots, TheNearestAtOrBeforeTheTarget) {
     Snapshots<int> snapshots;
     snapshots.every = 10;

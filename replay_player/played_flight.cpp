@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "script/window_event.h"
@@ -101,6 +102,39 @@ void fly_to(RecordingPlayer& player, LiveFlight& live, std::int64_t frame) {
         put_state(nearest->state, live);
     }
     while (live.flight.frame < frame) fly_unseen(live, frame_input(player.script, live.flight.frame + 1));
+}
+
+void start_history(RecordingPlayer& flown, const LiveFlight& live) {
+    flown = RecordingPlayer{};
+    start_timeline(flown.timeline, live.flight);
+    PlayedState start = take_state(live);
+    const std::size_t bytes = state_bytes(start);
+    keep_snapshot(flown.snapshots, 0, std::move(start), bytes);
+}
+
+void remember_frame(RecordingPlayer& flown, const FrameInput& input, const LiveFlight& live) {
+    add_frame(flown.script, input.dt_ms, input.keys, input.resize);
+    flown.last_frame = flown.script.frames;
+    if (wants_snapshot(flown.snapshots, flown.last_frame)) {
+        PlayedState state = take_state(live);
+        const std::size_t bytes = state_bytes(state);
+        keep_snapshot(flown.snapshots, flown.last_frame, std::move(state), bytes);
+    }
+}
+
+void forget_after(RecordingPlayer& flown, std::int64_t frame) {
+    cut_script(flown.script, frame);
+    drop_snapshots_after(flown.snapshots, frame);
+    flown.last_frame = flown.script.frames;
+    std::erase_if(flown.timeline.events, [frame](const FlightEvent& e) { return e.frame > frame; });
+}
+
+std::int64_t go_back(RecordingPlayer& flown, LiveFlight& live, double seconds) {
+    const std::int64_t ms = end_ms(flown.script, flown.last_frame) - std::llround(seconds * 1000);
+    const std::int64_t frame = ms <= 0 ? 0 : frame_at_ms(flown.script, ms);
+    fly_to(flown, live, frame);
+    forget_after(flown, frame);
+    return frame;
 }
 
 double speed_factor(int speed) { return std::ldexp(1.0, std::clamp(speed, SLOWEST_SPEED, FASTEST_SPEED)); }

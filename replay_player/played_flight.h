@@ -76,6 +76,22 @@ void survey(RecordingPlayer& player, LiveFlight& live);
 // else from the nearest snapshot, then flown on unseen.
 void fly_to(RecordingPlayer& player, LiveFlight& live, std::int64_t frame);
 
+// A flight flown by hand, kept to go back in (Backspace) as it is flown:
+// its frames' inputs and snapshots, as a recording's player keeps them.
+// Before its first frame, `start_history`; after each frame flown,
+// `remember_frame`; `go_back` returns the flight to an earlier frame, and
+// what was flown after it is forgotten.
+void start_history(RecordingPlayer& flown, const LiveFlight& live);
+void remember_frame(RecordingPlayer& flown, const FrameInput& input, const LiveFlight& live);
+
+// Sets `live` to the state after the last frame ended `seconds` before the
+// end of the last frame flown (the start at the most); the frames after it
+// are forgotten. Returns that frame.
+std::int64_t go_back(RecordingPlayer& flown, LiveFlight& live, double seconds);
+
+// Forgets the frames after `frame` (the flight goes on by hand from there).
+void forget_after(RecordingPlayer& flown, std::int64_t frame);
+
 // The speeds, as powers of two: 1/8 to 16 times.
 inline constexpr int SLOWEST_SPEED = -3;
 inline constexpr int FASTEST_SPEED = 4;

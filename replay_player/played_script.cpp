@@ -23,6 +23,34 @@ void add_run(PlayedScript& script, const FrameRun& run, const std::optional<Wind
     script.flown_ms += run.frames * run.dt_ms;
 }
 
+void add_frame(PlayedScript& script, int dt_ms, const HeldKeys& keys, const std::optional<WindowSize>& resize) {
+    if (!resize && !script.runs.empty()) {
+        FrameRun& last = script.runs.back();
+        if (last.dt_ms == dt_ms && last.keys == keys && last.frames < MAX_LINE_FRAMES) {
+            ++last.frames;
+            ++script.frames;
+            script.flown_ms += dt_ms;
+            return;
+        }
+    }
+    add_run(script, FrameRun{1, dt_ms, keys}, resize);
+}
+
+void cut_script(PlayedScript& script, std::int64_t frames) {
+    if (frames >= script.frames) return;
+    frames = std::max<std::int64_t>(frames, 0);
+    // The runs that start after the cut go; the one it falls in is shortened.
+    std::size_t keep = 0;
+    while (keep < script.runs.size() && script.first_frame[keep] <= frames) ++keep;
+    script.runs.resize(keep);
+    script.resizes.resize(keep);
+    script.first_frame.resize(keep);
+    script.start_ms.resize(keep);
+    if (keep > 0) script.runs.back().frames = frames - script.first_frame.back() + 1;
+    script.frames = frames;
+    script.flown_ms = keep > 0 ? script.start_ms.back() + script.runs.back().frames * script.runs.back().dt_ms : 0;
+}
+
 FrameInput frame_input(const PlayedScript& script, std::int64_t frame) {
     if (frame < 1 || frame > script.frames) throw std::out_of_range("no such frame in the script");
     const std::size_t run = run_of(script, frame);

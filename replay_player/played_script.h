@@ -25,6 +25,13 @@ struct PlayedScript {
 // One more run at the script's end.
 void add_run(PlayedScript& script, const FrameRun& run, const std::optional<WindowSize>& resize);
 
+// One more frame at the end: part of the last run when it has the same
+// frame time and keys and brings no resize.
+void add_frame(PlayedScript& script, int dt_ms, const HeldKeys& keys, const std::optional<WindowSize>& resize);
+
+// The script cut after `frames` frames (0: none left).
+void cut_script(PlayedScript& script, std::int64_t frames);
+
 // What frame `frame` (1 to frames) is flown with.
 struct FrameInput {
     int dt_ms = DEFAULT_DT_MS;

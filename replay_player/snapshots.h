@@ -73,3 +73,12 @@ const typename Snapshots<State>::Kept* snapshot_before(const Snapshots<State>& s
     if (after == snapshots.kept.begin()) return nullptr;
     return &*(after - 1);
 }
+
+// Lets go of the snapshots after `frame` (the flight goes another way from there).
+template <class State>
+void drop_snapshots_after(Snapshots<State>& snapshots, std::int64_t frame) {
+    while (!snapshots.kept.empty() && snapshots.kept.back().frame > frame) {
+        snapshots.bytes -= snapshots.kept.back().bytes;
+        snapshots.kept.pop_back();
+    }
+}

@@ -294,3 +294,83 @@ TEST(Timeline, MarksEachEventOnceWhereItHappens) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayedScript, FramesMergeIntoRunsAndCutAnywhere) {
+    PlayedScript script;
+    HeldKeys up;
+    up.up = true;
+    for (int n = 0; n < 3; ++n) add_frame(script, 17, up, std::nullopt);
+    add_frame(script, 18, up, std::nullopt);
+    add_frame(script, 18, up, WindowSize{640, 480});  // a resize starts a run of its own
+    add_frame(script, 18, up, std::nullopt);
+    ASSERT_EQ(script.runs.size(), 3u);
+    EXPECT_EQ(script.runs[0].frames, 3);
+    EXPECT_EQ(script.runs[2].frames, 2);
+    EXPECT_EQ(script.flown_ms, 3 * 17 + 3 * 18);
+    ASSERT_TRUE(frame_input(script, 5).resize);
+
+    // Cut inside the last run, at a run's end, inside the first, and to nothing.
+    const std::vector<std::tuple<std::int64_t, std::size_t, std::int64_t>> cuts{
+        {5, 3, 3 * 17 + 2 * 18}, {4, 2, 3 * 17 + 18}, {2, 1, 2 * 17}, {0, 0, 0}};
+    for (const auto& [frames, runs, ms] : cuts) {
+        PlayedScript cut = script;
+        cut_script(cut, frames);
+        EXPECT_EQ(cut.frames, frames);
+        EXPECT_EQ(cut.runs.size(), runs) << frames;
+        EXPECT_EQ(cut.flown_ms, ms) << frames;
+        EXPECT_EQ(end_ms(cut, frames), ms);
+        // Flown on, it grows as a script of its own.
+        add_frame(cut, 17, {}, std::nullopt);
+        EXPECT_EQ(cut.frames, frames + 1);
+        EXPECT_EQ(end_ms(cut, frames + 1), ms + 17);
+    }
+}
+
+// A flight flown by hand, sent back 10 s twice and flown on with other keys:
+// the frames it keeps fly from the start to exactly the state it ended in,
+// so its recording replays.
+TEST(FlightHistory, GoingBackLeavesTheFlightAsItFinallyWent) {
+    const FlightScript script = example("challenge-gusty-approach.flight");
+    const PlayedScript given = played_script(script);
+    Played hand;
+    start_played(hand, script);
+    RecordingPlayer flown;
+    flown.snapshots.most = 16;
+    start_history(flown, hand.live);
+    const auto fly = [&](const FrameInput& input) {
+        fly_unseen(hand.live, input);
+        remember_frame(flown, input, hand.live);
+    };
+    for (std::int64_t frame = 1; frame <= 1500; ++frame) fly(frame_input(given, frame));
+    // 1500 frames of 17 ms: 25.5 s. Back 10 s: the last frame ended by 15.5 s.
+    EXPECT_EQ(go_back(flown, hand.live, 10), 15500 / 17);
+    EXPECT_EQ(hand.flight.frame, 15500 / 17);
+    EXPECT_EQ(flown.script.frames, 15500 / 17);
+    // Flown on another way, with frames of another length, then back again.
+    HeldKeys climb;
+    climb.up = true;
+    climb.left = true;
+    for (int n = 0; n < 300; ++n) fly(FrameInput{16, climb, std::nullopt});
+    const std::int64_t second = go_back(flown, hand.live, 10);
+    EXPECT_EQ(second, (15500 / 17 * 17 + 300 * 16 - 10000) / 17);
+    for (std::int64_t frame = second + 1; frame <= second + 400; ++frame) fly(frame_input(given, frame));
+    EXPECT_EQ(hand.flight.frame, second + 400);
+
+    // The frames kept, flown from the start.
+    Played replay;
+    start_played(replay, script);
+    for (std::int64_t frame = 1; frame <= flown.script.frames; ++frame)
+        fly_unseen(replay.live, frame_input(flown.script, frame));
+    EXPECT_EQ(fingerprint(replay.flight), fingerprint(hand.flight));
+
+    // Back past the start stops at it.
+    EXPECT_EQ(go_back(flown, hand.live, 1e6), 0);
+    Played fresh;
+    start_played(fresh, script);
+    EXPECT_EQ(fingerprint(hand.flight), fingerprint(fresh.flight));
+    EXPECT_EQ(flown.script.frames, 0);
+}
+
+}  // namespace

@@ -128,7 +128,8 @@ void prepare_landing_report(Game& game, GameEnd end) {
     std::vector<std::string> lines = landing_report_lines(report);
     lines.insert(lines.begin(), std::string("Landing report: ") + game.flight.challenge->name);
     if (const auto shear = shear_line(game.flight.shear)) lines.insert(lines.begin() + 1, *shear);
-    if (report.score > 0 && game.placement) {
+    // Asked for a crash too: a flight that is no landing to keep says why.
+    if (game.placement) {
         const std::string place = game.placement(report.score);
         if (!place.empty()) lines.push_back(place);
     }

@@ -16,6 +16,7 @@
 #include "frame/screenshot.h"
 #include "hud/hud.h"
 #include "render/aircraft.h"
+#include "replay_player/played_flight.h"
 #include "render/band_pool.h"
 #include "render/canvas.h"
 #include "render/layers_draw.h"
@@ -136,6 +137,13 @@ struct Game {
     // recordings' player's bar (--play). Empty in a flight.
     std::function<void(Game&)> before_present;
     bool watching = false;  // a recording plays (--play): F1's help shows the player's keys
+    // The flight flown so far, its frames and snapshots, to go back in (Backspace).
+    RecordingPlayer flown;
 };
+
+// The parts of the game the frame's rules step, for flying without drawing.
+inline LiveFlight live_flight(Game& game) {
+    return {game.flight, game.step, game.landing, game.sound_cues, game.ghost ? &*game.ghost : nullptr};
+}
 
 const SpriteHandle& cloud_picture(const Game& game, const Cloud& cloud);

@@ -1,0 +1,55 @@
+#include "app/flight_rewind.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "frame/game_state.h"
+#include "frame/screen.h"
+#include "hud/player_bar.h"
+#include "session/flight_run.h"
+
+namespace {
+
+constexpr long NOTICE_FRAMES = 90;
+
+std::optional<WindowSize> last_resize(const std::vector<WindowEvent>& events) {
+    std::optional<WindowSize> size;
+    for (const WindowEvent& event : events)
+        if (event.kind == WindowEvent::Kind::resize && event.w > 0 && event.h > 0) size = WindowSize{event.w, event.h};
+    return size;
+}
+
+}  // namespace
+
+void remember_flown_frame(Game& game, int dt_ms, const HeldKeys& keys, const std::vector<WindowEvent>& events) {
+    LiveFlight live = live_flight(game);
+    remember_frame(game.flown, FrameInput{dt_ms, keys, last_resize(events)}, live);
+}
+
+void rewind_flight(Game& game, FlightRun& run, int presses, std::vector<WindowEvent>& events) {
+    if (game.flown.snapshots.kept.empty()) return;
+    LiveFlight live = live_flight(game);
+    const std::int64_t frame = go_back(game.flown, live, REWIND_SECONDS * presses);
+    if (run.not_kept.empty()) keep_no_landing(run, REWOUND_LINE);
+    if (run.record) {
+        try {
+            rewrite_recording(*run.recorder, game.flown.script.runs, game.flown.script.resizes);
+        } catch (const std::exception& error) {
+            // The recording stays as it was flown; the flight goes on.
+            std::fprintf(stderr, "flightsim: %s\n", error.what());
+        }
+    }
+    fit_screen(game);
+    if (game.display.window) {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(game.display.window, &w, &h);
+        if (w > 0 && h > 0 && (w != static_cast<int>(game.flight.W) || h != static_cast<int>(game.flight.H)))
+            events.insert(events.begin(), WindowEvent{WindowEvent::Kind::resize, std::min(w, MAX_WINDOW_SIDE),
+                                                      std::min(h, MAX_WINDOW_SIDE)});
+    }
+    game.notice = "Back to " + played_time(end_ms(game.flown.script, frame));
+    game.notice_until = game.flight.frame + NOTICE_FRAMES;
+}

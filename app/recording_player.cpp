@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -151,7 +152,7 @@ void follow_sound(Player& p) {
     p.sound_paused = quiet;
 }
 
-enum class Pass { go_on, leave };
+enum class Pass { go_on, leave, take_over };
 
 // A key of the player's own; false for any other.
 bool player_key(Player& p, SDL_Keycode key) {
@@ -188,6 +189,10 @@ Pass take_events(Player& p, Gamepads& pads) {
     std::vector<WindowEvent> events;
     bool touched = false;
     while (SDL_PollEvent(&event)) {
+        // The controls taken from the frame shown, unless the flight has ended there.
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_t && p.shown > 0 &&
+            game.flight.end == GameEnd::none && p.live.flight.frame == p.shown)
+            return Pass::take_over;
         if (event.type == SDL_KEYDOWN && player_key(p, event.key.keysym.sym)) {
             touched = true;
             continue;
@@ -236,7 +241,7 @@ Pass take_events(Player& p, Gamepads& pads) {
 
 }  // namespace
 
-void play_recording(Game& game, ScriptSource& script) {
+PlayEnd play_recording(Game& game, ScriptSource& script) {
     // The window keeps the sizes the script gives it.
     SDL_SetWindowResizable(game.display.window, SDL_FALSE);
     auto p = std::make_unique<Player>(game);
@@ -257,6 +262,7 @@ void play_recording(Game& game, ScriptSource& script) {
     start_gamepads();
     Gamepads pads;
     p->ticked_at = p->touched_at = SDL_GetTicks64();
+    PlayEnd end = PlayEnd::left;
     while (true) {
         const Uint64 now = SDL_GetTicks64();
         const Uint64 passed = std::min(now - p->ticked_at, LONGEST_PASS_MS);
@@ -274,10 +280,28 @@ void play_recording(Game& game, ScriptSource& script) {
             }
         }
         follow_sound(*p);
-        if (take_events(*p, pads) == Pass::leave) break;
+        const Pass pass = take_events(*p, pads);
+        if (pass == Pass::leave) break;
+        if (pass == Pass::take_over) {
+            end = PlayEnd::taken_over;
+            break;
+        }
         follow_sound(*p);
         if (p->shown > 0 && bar_alpha(*p, SDL_GetTicks64()) != p->bar_alpha) redraw_bar(*p);
         SDL_WaitEventTimeout(nullptr, WAIT_MS);
     }
     game.before_present = nullptr;
+    game.headless = false;
+    game.watching = false;
+    if (game.canvas.end_screen) {
+        SDL_FreeSurface(game.canvas.end_screen);
+        game.canvas.end_screen = nullptr;
+    }
+    if (game.sound && p->sound_paused) pause_sound(*game.sound, false);
+    if (end == PlayEnd::taken_over) {
+        // What was played up to the frame shown is the flight's history.
+        forget_after(p->recording, p->shown);
+        game.flown = std::move(p->recording);
+    }
+    return end;
 }

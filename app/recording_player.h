@@ -10,7 +10,8 @@
 // forward; Left and Right seek 10 s, Page Up and Page Down 60 s, Home to the
 // start, End to the last 30 s; [ and ] halve and double the speed (1/8x to
 // 16x); F1 shows the keys, F2 the assist, M mutes, F11, F12 as in flight; a
-// click on the timeline seeks there; Esc or a close leaves. On the frame
+// click on the timeline seeks there; T takes the controls from the frame
+// shown (app/take_over.cpp); Esc or a close leaves. On the frame
 // that ends the flight a click elsewhere ends the game, as its end screen
 // does. The bar fades once untouched for a while. The sound plays at 1x
 // only: a faster or slower flight is muted.
@@ -19,6 +20,11 @@
 
 struct Game;
 
-// Plays the script in the window until it is left. Throws UnreadableScript
-// when the script cannot be read again.
-void play_recording(Game& game, ScriptSource& script);
+enum class PlayEnd {
+    left,        // Esc, a close, or a click on the end screen
+    taken_over,  // T: the game stands at the frame shown, its history the frames up to it
+};
+
+// Plays the script in the window until it is left or taken over. Throws
+// UnreadableScript when the script cannot be read again.
+PlayEnd play_recording(Game& game, ScriptSource& script);

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # --play as a film player, in the real window under Xvfb: every frame it
 # shows after a pause, the seeks, a step and a doubled speed is the replay
-# tool's picture of the same frame, pixel for pixel.
+# tool's picture of the same frame, pixel for pixel; and T takes the
+# controls from the frame shown, the flight going on from exactly there:
+# the recording it leaves flies, with the replay tool, through the played
+# frames and on to the game's own last state.
 #
 # The flight: the gusty approach landed (weather, clouds, a challenge's
 # report on its end screen) in an 800x600 window, every frame 17 ms. The
@@ -103,6 +106,47 @@ if start_game --play "$SCRIPT"; then
     stop_game
 else
     fail "--play" "no window appeared"
+fi
+
+# Taken over at the last 30 s, flown for a few seconds with the keys, ended by SIGTERM.
+MINE="$WORK/mine.flight"
+if start_game --play "$SCRIPT" --record "$MINE" --no-config; then
+    sleep 1
+    key space
+    key End
+    sleep 0.5
+    key t
+    sleep 0.5
+    timeout 5 xdotool keydown Up; sleep 2; timeout 5 xdotool keyup Up
+    timeout 5 xdotool keydown Left; sleep 1; timeout 5 xdotool keyup Left
+    kill -TERM "$GAME_PID"
+    if wait_for_exit 10 && [ "$STATUS" = 0 ]; then pass "a flight taken over ends by SIGTERM with status 0"
+    else fail "the flight taken over" "status ${STATUS:-none}: $(cat "$WORK/game.err")"; fi
+    stop_game
+    row=$(closing_row "$MINE")
+    "$REPLAY" "$MINE" >"$WORK/mine.csv" 2>"$WORK/replay.err"
+    last=$(tail -1 "$WORK/mine.csv")
+    frames=$(($(wc -l <"$WORK/mine.csv") - 1))
+    if [ -n "$row" ] && [ "$row" = "$last" ] && [ "$frames" -gt $((END_FRAME + 60)) ]; then
+        pass "the replay flies the flight taken over to the game's own last state (frame ${row%%,*})"
+    else
+        fail "the flight taken over" "the game ended at
+  ${row:-no closing state}
+but the replay at
+  $last"
+    fi
+    if cmp -s <(head -n $((END_FRAME + 1)) "$WORK/rows.csv") <(head -n $((END_FRAME + 1)) "$WORK/mine.csv"); then
+        pass "its first $END_FRAME frames are the played flight's, row for row"
+    else
+        fail "the played part" "the rows up to frame $END_FRAME differ from the played flight's"
+    fi
+    if ! cmp -s <(sed -n "$((END_FRAME + 2)),\$p" "$WORK/rows.csv" | head -60) <(sed -n "$((END_FRAME + 2)),\$p" "$WORK/mine.csv" | head -60); then
+        pass "after it the flight goes its own way"
+    else
+        fail "the flight taken over" "it flew on as the recording did"
+    fi
+else
+    fail "--play --record" "no window appeared"
 fi
 
 finish

@@ -22,9 +22,10 @@ FrameResult fly_frame(Game& game, FlightRun& run, const LoopInput& input) {
     }
     const int dt_ms = flown_frame_ms(input.measured_ms);
     record_inputs(run, dt_ms, input.keys, *events);
+    note_flown_frame(game, dt_ms, input.keys, *events);
     const FrameResult result = run_frame(game, dt_ms, input.keys, *events);
     record_outcome(run, game.flight);
-    if (result != FrameResult::closed) remember_flown_frame(game, dt_ms, input.keys, *events);
+    keep_flown_frame(game);
     return result;
 }
 

@@ -23,10 +23,11 @@ std::optional<WindowSize> last_resize(const std::vector<WindowEvent>& events) {
 
 }  // namespace
 
-void remember_flown_frame(Game& game, int dt_ms, const HeldKeys& keys, const std::vector<WindowEvent>& events) {
-    LiveFlight live = live_flight(game);
-    remember_frame(game.flown, FrameInput{dt_ms, keys, last_resize(events)}, live);
+void note_flown_frame(Game& game, int dt_ms, const HeldKeys& keys, const std::vector<WindowEvent>& events) {
+    note_frame(game.flown, FrameInput{dt_ms, keys, last_resize(events)});
 }
+
+void keep_flown_frame(Game& game) { keep_frame(game.flown, live_flight(game)); }
 
 void rewind_flight(Game& game, FlightRun& run, int presses, std::vector<WindowEvent>& events) {
     if (game.flown.snapshots.kept.empty()) return;

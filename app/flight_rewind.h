@@ -16,9 +16,10 @@ struct FlightRun;
 
 inline constexpr double REWIND_SECONDS = 10;
 
-// After a frame flown with the keys: what the flight needs to go back to it.
-// A flight's frame 0 starts the flight's history.
-void remember_flown_frame(Game& game, int dt_ms, const HeldKeys& keys, const std::vector<WindowEvent>& events);
+// Before a frame flown with the keys, its input; after it, its state: what
+// the flight needs to go back to it.
+void note_flown_frame(Game& game, int dt_ms, const HeldKeys& keys, const std::vector<WindowEvent>& events);
+void keep_flown_frame(Game& game);
 
 // Goes back `presses` times 10 s before the frame about to be flown. The
 // window keeps its size: when the flight was then flown in another, a resize

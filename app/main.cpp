@@ -15,6 +15,7 @@
 #include "app/playback.h"
 #include "app/recording_player.h"
 #include "app/take_over.h"
+#include "app/watch_landing.h"
 #include "app/quit_signals.h"
 #include "app/startup.h"
 #include "core/challenge_start.h"
@@ -61,6 +62,7 @@ void start_game(Game& game, const GameOptions& options, const ScriptSource* scri
 void fly_run(Game& game, FrameLimiter& limiter, FlightRun& run) {
     const Challenge* challenge = run.challenge;
     game.can_retry = true;
+    game.watch_landing = watch_landing;
     for (;;) {
         if (challenge) start_challenge(game.flight, *challenge);
         start_weather(game.flight, run.weather);

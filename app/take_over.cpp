@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "app/flight_loop.h"
+#include "app/watch_landing.h"
 #include "core/challenges.h"
 #include "frame/game_state.h"
 #include "frame/screen.h"
@@ -23,6 +24,7 @@ void fly_taken_over(Game& game, FrameLimiter& limiter, FlightRun& run, const Scr
     SDL_SetWindowResizable(game.display.window, SDL_TRUE);
     game.run = true;
     game.can_retry = false;
+    game.watch_landing = watch_landing;
     game.placement = [&run, &game](int score) { return keep_landing(run, game.flight, score); };
     limiter.restart();
     fly(game, limiter, run);

@@ -25,6 +25,7 @@ EndScreenText end_screen_text(const Game& game, const char* message, bool gameov
     // A challenge's report says the cause already, in the same words.
     if (game.assist && game.report_lines.empty()) text.cause = end_cause(*game.flight.plane, game.flight.end, 2);
     text.can_retry = game.can_retry;
+    text.can_watch = static_cast<bool>(game.watch_landing);
     return text;
 }
 
@@ -54,6 +55,8 @@ bool endScreen(Game& game, const char* message, bool gameover) {
                                                                      SDL_FreeSurface);
     if (!under) throw std::runtime_error(std::string("cannot keep the frame: ") + SDL_GetError());
     SDL_SetSurfaceBlendMode(under.get(), SDL_BLENDMODE_NONE);
+    // A key pressed before the end screen showed was meant for the flight.
+    const Uint32 shown_at = SDL_GetTicks();
     while (game.run) {
         SDL_Delay(END_SCREEN_PAUSE_MS);
         SDL_Event event;
@@ -66,6 +69,10 @@ bool endScreen(Game& game, const char* message, bool gameover) {
                 game.retry = true;
                 game.run = false;
             }
+            // W watches the flight's last seconds again, then the end screen comes back.
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_w && !event.key.repeat &&
+                event.key.timestamp >= shown_at && game.watch_landing && !game.watch_landing(game))
+                return false;
         }
         SDL_BlitSurface(under.get(), nullptr, game.canvas.frame, nullptr);
         draw_end_screen(game.canvas, game.hud, texts, game.flight.W, game.flight.H, text);

@@ -139,6 +139,9 @@ struct Game {
     bool watching = false;  // a recording plays (--play): F1's help shows the player's keys
     // The flight flown so far, its frames and snapshots, to go back in (Backspace).
     RecordingPlayer flown;
+    // W on the end screen shows the flight's last seconds again (a flight
+    // flown with the keys); false on a close request. Empty: W does nothing.
+    std::function<bool(Game&)> watch_landing;
 };
 
 // The parts of the game the frame's rules step, for flying without drawing.

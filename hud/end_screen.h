@@ -28,6 +28,7 @@ struct EndScreenText {
     bool show_cause = false;
     std::string cause;  // one line per rule that fired
     bool can_retry = false;
+    bool can_watch = false;  // W shows the flight's last seconds again
 };
 
 // The end screen's texts over the frame as drawn so far, on a window of W x H.

@@ -113,8 +113,16 @@ void start_history(RecordingPlayer& flown, const LiveFlight& live) {
 }
 
 void remember_frame(RecordingPlayer& flown, const FrameInput& input, const LiveFlight& live) {
+    note_frame(flown, input);
+    keep_frame(flown, live);
+}
+
+void note_frame(RecordingPlayer& flown, const FrameInput& input) {
     add_frame(flown.script, input.dt_ms, input.keys, input.resize);
     flown.last_frame = flown.script.frames;
+}
+
+void keep_frame(RecordingPlayer& flown, const LiveFlight& live) {
     if (wants_snapshot(flown.snapshots, flown.last_frame)) {
         PlayedState state = take_state(live);
         const std::size_t bytes = state_bytes(state);

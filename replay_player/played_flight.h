@@ -83,6 +83,10 @@ void fly_to(RecordingPlayer& player, LiveFlight& live, std::int64_t frame);
 // what was flown after it is forgotten.
 void start_history(RecordingPlayer& flown, const LiveFlight& live);
 void remember_frame(RecordingPlayer& flown, const FrameInput& input, const LiveFlight& live);
+// remember_frame in two halves: the frame's input before it is flown (a
+// frame's end screen may want to look back at it), its state after.
+void note_frame(RecordingPlayer& flown, const FrameInput& input);
+void keep_frame(RecordingPlayer& flown, const LiveFlight& live);
 
 // Sets `live` to the state after the last frame ended `seconds` before the
 // end of the last frame flown (the start at the most); the frames after it

@@ -40,7 +40,7 @@ std::vector<std::string> controls_lines(const KeyBindings& keys) {
         "  left trigger   thrust down, reverse (also right stick down)",
         "  RB / LB        flaps out / in",
         "  Y gear, B spoilers, A brakes, Start pause, Back help",
-        "Practice: flightsim --challenge list, --ghost, --scores",
+        "Practice: --challenge list, --ghost, --scores; Backspace: 10 s back",
         "Weather: flightsim --weather calm/breezy/gusty/stormy, --wind, --gusts",
     };
 }
@@ -58,6 +58,7 @@ std::vector<std::string> playback_lines(const KeyBindings& keys) {
         row("mouse", "a click on the timeline goes there"),
         row(key(Action::assist) + ", " + key(Action::mute), "flight-assist panel, sound off / on"),
         row(key(Action::fullscreen) + ", " + key(Action::screenshot), "fullscreen on / off, screenshot"),
+        row("T", "take the controls from the frame shown"),
         row("Esc", "leave"),
         "The timeline marks the take-off (green), the gear (yellow), the flaps",
         "  (blue), each touchdown (orange), the objectives (white) and the end (red).",

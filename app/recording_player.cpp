@@ -16,6 +16,7 @@
 #include "frame/game_state.h"
 #include "frame/present.h"
 #include "frame/screen.h"
+#include "hud/panels.h"
 #include "hud/player_bar.h"
 #include "render/aircraft.h"
 #include "replay_player/played_flight.h"
@@ -92,7 +93,8 @@ void draw_bar(Player& p) {
     view.speed = p.speed;
     view.events = &p.recording.timeline.events;
     view.shown = p.bar_alpha;
-    draw_player_bar(canvas, game.hud, p.bar, player_bar_box(game.hud, W, H, aircraft), view);
+    const SDL_Rect panel = flight_indicators(game.hud, plane, W).background;
+    draw_player_bar(canvas, game.hud, p.bar, player_bar_box(game.hud, W, H, aircraft, panel.y + panel.h), view);
 }
 
 // The kept frame again, with the bar as it is now.

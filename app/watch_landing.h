@@ -2,9 +2,9 @@
 
 // W on the end screen of a flight flown with the keys: the flight's last
 // 30 s shown again at half speed, up to the frame that ended it, then back
-// to the end screen as it was. Like R, a key that changes nothing drawn
-// unless it is pressed; told on the end screen where it already tells R.
-// Any key or mouse button cuts it short.
+// to the end screen as it was. Offered only where the end screen shows
+// extras already (the assist's rows, a challenge's report), which tell it:
+// on the plain end screen no key acts. Any key or mouse button cuts it short.
 
 struct Game;
 

@@ -25,7 +25,9 @@ EndScreenText end_screen_text(const Game& game, const char* message, bool gameov
     // A challenge's report says the cause already, in the same words.
     if (game.assist && game.report_lines.empty()) text.cause = end_cause(*game.flight.plane, game.flight.end, 2);
     text.can_retry = game.can_retry;
-    text.can_watch = static_cast<bool>(game.watch_landing);
+    // Offered only where the end screen tells extras already (the assist's
+    // rows, a challenge's report): on the plain end screen no key acts.
+    text.can_watch = game.watch_landing && (game.assist || !game.report_lines.empty());
     return text;
 }
 
@@ -71,7 +73,7 @@ bool endScreen(Game& game, const char* message, bool gameover) {
             }
             // W watches the flight's last seconds again, then the end screen comes back.
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_w && !event.key.repeat &&
-                event.key.timestamp >= shown_at && game.watch_landing && !game.watch_landing(game))
+                event.key.timestamp >= shown_at && text.can_watch && !game.watch_landing(game))
                 return false;
         }
         SDL_BlitSurface(under.get(), nullptr, game.canvas.frame, nullptr);

@@ -9,6 +9,7 @@
 #include "core/flight_step.h"
 #include "frame/end_screen_loop.h"
 #include "frame/game_state.h"
+#include "hud/end_screen.h"
 #include "hud/ghost_draw.h"
 #include "frame/present.h"
 #include "frame/screen.h"
@@ -133,6 +134,8 @@ void prepare_landing_report(Game& game, GameEnd end) {
         const std::string place = game.placement(report.score);
         if (!place.empty()) lines.push_back(place);
     }
+    // W on its end screen, for a flight flown with the keys.
+    if (game.watch_landing) lines.emplace_back(WATCH_HINT);
     game.report_lines = std::move(lines);
     game.report_score = report.score;
 }

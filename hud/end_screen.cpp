@@ -22,7 +22,6 @@ constexpr int CAUSE_PADDING = 10;  // px of backdrop round the rows
 constexpr int CAUSE_PITCH = 22;
 constexpr int MAX_CAUSE_WIDTH = 620;  // px: longer causes are wrapped
 constexpr const char* RETRY_HINT = "R: fly again; a mouse button ends the game";
-constexpr const char* WATCH_HINT = "W: watch the last 30 s again";
 
 // With the assist on: under the title, the cause and its margin in the
 // words of flightsim-replay --summary, and how to go on.
@@ -39,7 +38,8 @@ void draw_cause(Canvas& canvas, Hud& hud, EndTexts& texts, double W, const EndSc
         from = to + 1;
     }
     if (text.can_retry) rows.emplace_back(RETRY_HINT);
-    if (text.can_watch) rows.emplace_back(WATCH_HINT);
+    // A report tells it already.
+    if (text.can_watch && (!text.report || text.report->empty())) rows.emplace_back(WATCH_HINT);
     const std::size_t count = std::min(rows.size(), texts.cause.size());
     if (count == 0) return;
     int widest = 0;

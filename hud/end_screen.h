@@ -21,6 +21,9 @@ struct EndTexts {
 // What an end screen says: its title and message; a challenge's landing
 // report, if any; and with the assist on, the cause of the end in words and,
 // when R flies again, how to go on.
+// What tells W on the end screen, where it shows extras already.
+inline constexpr const char* WATCH_HINT = "W: watch the last 30 s again";
+
 struct EndScreenText {
     const char* title = "";
     const char* message = "";
@@ -28,7 +31,7 @@ struct EndScreenText {
     bool show_cause = false;
     std::string cause;  // one line per rule that fired
     bool can_retry = false;
-    bool can_watch = false;  // W shows the flight's last seconds again
+    bool can_watch = false;  // W shows the flight's last seconds again (WATCH_HINT)
 };
 
 // The end screen's texts over the frame as drawn so far, on a window of W x H.

@@ -77,11 +77,12 @@ std::string played_time(std::int64_t ms) {
 
 int player_bar_height(const Hud& hud) { return PAD + MARK_HEIGHT + ROW_GAP + line_height(hud) + PAD; }
 
-SDL_Rect player_bar_box(const Hud& hud, int W, int H, Band aircraft) {
+SDL_Rect player_bar_box(const Hud& hud, int W, int H, Band aircraft, int panels_end) {
     const int h = player_bar_height(hud);
     SDL_Rect box{0, H - h, W, h};
-    // Above the aircraft when it reaches into the bottom, as long as the bar stays in the window.
-    if (aircraft.end > box.y && aircraft.first - h >= 0 && aircraft.first < H) box.y = aircraft.first - h;
+    // Above the aircraft when it reaches into the bottom, as long as the bar stays clear of the panels.
+    if (aircraft.end > box.y && aircraft.first - h >= std::max(panels_end, 0) && aircraft.first < H)
+        box.y = aircraft.first - h;
     return box;
 }
 

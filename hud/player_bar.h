@@ -3,7 +3,8 @@
 // The recordings' player's bar: the playhead's time and the flight's length,
 // paused or playing and the speed, and the timeline with the flight's events
 // marked, on an opaque dark strip across the window's bottom, or just above
-// the aircraft when the aircraft reaches down into it. White on the strip
+// the aircraft when the aircraft reaches down into it and there is room
+// there under the panels (else at the bottom: it fades soon). White on the strip
 // stands at over 15:1 and every mark at over 4.5:1, whatever the scene; the
 // strip keeps its height whatever its text says.
 
@@ -48,8 +49,9 @@ struct PlayerBar {
 int player_bar_height(const Hud& hud);
 
 // Where the bar goes in a W x H window: the bottom, unless the aircraft's
-// lines (`aircraft`, first to end) reach into it; then right above them.
-SDL_Rect player_bar_box(const Hud& hud, int W, int H, Band aircraft);
+// lines (`aircraft`, first to end) reach into it; then right above them,
+// when that is below the panels' lowest line `panels_end`.
+SDL_Rect player_bar_box(const Hud& hud, int W, int H, Band aircraft, int panels_end);
 
 // Draws the bar into `box` of the frame, faded to `view.shown`.
 void draw_player_bar(Canvas& canvas, Hud& hud, PlayerBar& bar, const SDL_Rect& box, const PlayerBarView& view);

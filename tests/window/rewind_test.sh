@@ -3,8 +3,8 @@
 # on from there, and the recording keeps only the flight as it finally went:
 # flightsim-replay flies it to the game's own last state, and its frame
 # times add up to the flight kept, not to the time flown. W on the end
-# screen shows the flight's last seconds again, then the end screen as it
-# was, pixel for pixel.
+# screen (with the assist on, which offers it) shows the flight's last
+# seconds again, then the end screen as it was, pixel for pixel.
 #
 # The flight: thrust held for 12 s, Backspace (back to about 2 s), thrust
 # for 3 s more, Backspace (back to the start), then thrust and the nose
@@ -20,7 +20,7 @@ source "$(dirname "$0")/harness.sh"
 start_xvfb
 REC="$WORK/rewound.flight"
 started=$(date +%s%N)
-if start_game --record "$REC" --seed 7 --no-config; then
+if start_game --record "$REC" --seed 7 --no-config --assist; then
     timeout 5 xdotool keydown Up; sleep 12
     timeout 5 xdotool key BackSpace; sleep 3
     timeout 5 xdotool key BackSpace; sleep 1.5

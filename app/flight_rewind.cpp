@@ -31,17 +31,21 @@ void keep_flown_frame(Game& game) { keep_frame(game.flown, live_flight(game)); }
 
 void rewind_flight(Game& game, FlightRun& run, int presses, std::vector<WindowEvent>& events) {
     if (game.flown.snapshots.kept.empty()) return;
-    LiveFlight live = live_flight(game);
-    const std::int64_t frame = go_back(game.flown, live, REWIND_SECONDS * presses);
-    if (run.not_kept.empty()) keep_no_landing(run, REWOUND_LINE);
+    const double seconds = REWIND_SECONDS * presses;
+    // The recording first: when it cannot be written anew, the flight goes on as it was.
     if (run.record) {
+        PlayedScript kept = game.flown.script;
+        cut_script(kept, frame_back(game.flown, seconds));
         try {
-            rewrite_recording(*run.recorder, game.flown.script.runs, game.flown.script.resizes);
+            rewrite_recording(*run.recorder, kept.runs, kept.resizes);
         } catch (const std::exception& error) {
-            // The recording stays as it was flown; the flight goes on.
-            std::fprintf(stderr, "flightsim: %s\n", error.what());
+            std::fprintf(stderr, "flightsim: cannot go back: %s\n", error.what());
+            return;
         }
     }
+    LiveFlight live = live_flight(game);
+    const std::int64_t frame = go_back(game.flown, live, seconds);
+    if (run.not_kept.empty()) keep_no_landing(run, REWOUND_LINE);
     fit_screen(game);
     if (game.display.window) {
         int w = 0;

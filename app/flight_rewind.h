@@ -3,7 +3,8 @@
 // Backspace in flight: the flight goes back 10 s a press (up to its start)
 // and goes on from there, exactly as it was then; what was flown after is
 // forgotten, and --record's recording is written anew with the frames kept,
-// so it replays to the flight as it finally went. A challenge flown so is
+// so it replays to the flight as it finally went (when it cannot be, the
+// flight does not go back, and one line says why). A challenge flown so is
 // marked in its report and not kept among the best.
 
 #include <vector>

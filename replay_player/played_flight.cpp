@@ -137,9 +137,13 @@ void forget_after(RecordingPlayer& flown, std::int64_t frame) {
     std::erase_if(flown.timeline.events, [frame](const FlightEvent& e) { return e.frame > frame; });
 }
 
-std::int64_t go_back(RecordingPlayer& flown, LiveFlight& live, double seconds) {
+std::int64_t frame_back(const RecordingPlayer& flown, double seconds) {
     const std::int64_t ms = end_ms(flown.script, flown.last_frame) - std::llround(seconds * 1000);
-    const std::int64_t frame = ms <= 0 ? 0 : frame_at_ms(flown.script, ms);
+    return ms <= 0 ? 0 : frame_at_ms(flown.script, ms);
+}
+
+std::int64_t go_back(RecordingPlayer& flown, LiveFlight& live, double seconds) {
+    const std::int64_t frame = frame_back(flown, seconds);
     fly_to(flown, live, frame);
     forget_after(flown, frame);
     return frame;

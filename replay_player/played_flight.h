@@ -92,6 +92,8 @@ void keep_frame(RecordingPlayer& flown, const LiveFlight& live);
 // end of the last frame flown (the start at the most); the frames after it
 // are forgotten. Returns that frame.
 std::int64_t go_back(RecordingPlayer& flown, LiveFlight& live, double seconds);
+// The frame go_back goes back to.
+std::int64_t frame_back(const RecordingPlayer& flown, double seconds);
 
 // Forgets the frames after `frame` (the flight goes on by hand from there).
 void forget_after(RecordingPlayer& flown, std::int64_t frame);

@@ -16,8 +16,8 @@ namespace {
 
 constexpr int DT_MS = 17;
 constexpr std::int64_t HOUR_FRAMES = 3600LL * 1000 / DT_MS;
-constexpr int DRAWN_FRAMES = 200;               // for the frame's cost
-constexpr double ADDED_FRAME_TARGET = 0.02;     // of a drawn frame
+constexpr int DRAWN_FRAMES = 200;            // for the frame's cost
+constexpr double ADDED_FRAME_TARGET = 0.02;  // of a drawn frame
 constexpr double SEEK_TARGET_MS = 300;
 
 // The hour's script: the plan's keys frame by frame, runs merged.
@@ -116,18 +116,18 @@ bool print_player_cost(const PlayerCost& cost) {
     const double worst_seek = cost.seek_ms.empty() ? 0 : *std::max_element(cost.seek_ms.begin(), cost.seek_ms.end());
     std::printf("\n--play's snapshots over a one-hour flight (%lld frames of %d ms)\n",
                 static_cast<long long>(cost.frames), DT_MS);
-    std::printf("  %-26s %.0f ms (flying the frames %.0f ms, the snapshots %.1f ms)\n", "the survey at start:",
-                cost.survey_ms, cost.unseen_ms, cost.snapshots_ms);
-    std::printf("  %-26s %zu, one every %lld frames, at most %.1f kB each: %.1f MB\n", "snapshots kept:",
-                cost.snapshots, static_cast<long long>(cost.snapshot_every), cost.snapshot_bytes / 1024,
-                cost.snapshots_total_bytes / (1024 * 1024));
+    std::printf("  %-26s %.0f ms (flying the frames %.0f ms, the snapshots %.1f ms)\n",
+                "the survey at start:", cost.survey_ms, cost.unseen_ms, cost.snapshots_ms);
+    std::printf("  %-26s %zu, one every %lld frames, at most %.1f kB each: %.1f MB\n",
+                "snapshots kept:", cost.snapshots, static_cast<long long>(cost.snapshot_every),
+                cost.snapshot_bytes / 1024, cost.snapshots_total_bytes / (1024 * 1024));
     std::printf("  %-26s %.4f ms a frame against a drawn frame's %.3f ms (%.3f%%)\n", "keeping snapshots:", per_frame,
                 cost.frame_ms, 100 * per_frame / cost.frame_ms);
     std::printf("  %-26s", "seeks, to the frame drawn:");
     for (double ms : cost.seek_ms) std::printf(" %.1f", ms);
     std::printf(" ms\n");
-    const bool met = per_frame <= ADDED_FRAME_TARGET * cost.frame_ms && worst_seek <= SEEK_TARGET_MS &&
-                     cost.frames == HOUR_FRAMES;
+    const bool met =
+        per_frame <= ADDED_FRAME_TARGET * cost.frame_ms && worst_seek <= SEEK_TARGET_MS && cost.frames == HOUR_FRAMES;
     std::printf("  snapshots add at most %.0f%% to a frame, every seek under %.0f ms, the whole hour flown: %s\n",
                 ADDED_FRAME_TARGET * 100, SEEK_TARGET_MS, met ? "met" : "NOT MET");
     return met;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int PAD = 8;          // px around the bar's contents
+constexpr int PAD = 8;           // px around the bar's contents
 constexpr int MARK_HEIGHT = 16;  // px: the events' marks, the playhead
 constexpr int TRACK_HEIGHT = 6;  // px: the timeline's line
 constexpr int ROW_GAP = 6;       // px between the timeline and the text

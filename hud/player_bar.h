@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "hud/text.h"
-#include "replay_player/timeline.h"
 #include "render/canvas.h"
+#include "replay_player/timeline.h"
 
 struct Canvas;
 struct Hud;

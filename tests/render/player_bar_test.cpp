@@ -32,9 +32,9 @@ TEST(PlayerBar, AtTheBottomOrAboveTheAircraftClearOfThePanels) {
         int panels_end;
         int top;
     };
-    for (const Case& c : {Case{{200, 400}, 260, 720 - h},        // the aircraft high up: the bottom
-                          Case{{600, 720}, 260, 600 - h},        // down there: right above it
-                          Case{{300, 700}, 260, 720 - h},        // no room under the panels: the bottom
+    for (const Case& c : {Case{{200, 400}, 260, 720 - h},  // the aircraft high up: the bottom
+                          Case{{600, 720}, 260, 600 - h},  // down there: right above it
+                          Case{{300, 700}, 260, 720 - h},  // no room under the panels: the bottom
                           Case{{720 - h, 720}, 260, 720 - 2 * h}}) {
         const SDL_Rect box = player_bar_box(game->hud, 960, 720, c.aircraft, c.panels_end);
         EXPECT_EQ(box.y, c.top) << c.aircraft.first;
@@ -50,9 +50,9 @@ TEST(PlayerBar, KeepsItsSizeAndContrastWhateverItSays) {
         PlayerBar bar;
         const std::vector<FlightEvent> events{{100, 1700, EventKind::takeoff, 0}, {200, 3400, EventKind::end, 0}};
         const SDL_Rect box = player_bar_box(game->hud, w, hgt, Band{0, 0}, 0);
-        for (const PlayerBarView& view : {PlayerBarView{0, 3400, true, -3, &events, 255},
-                                          PlayerBarView{3399, 3400, false, 4, &events, 255},
-                                          PlayerBarView{4000000, 4000000, false, 0, &events, 255}}) {
+        for (const PlayerBarView& view :
+             {PlayerBarView{0, 3400, true, -3, &events, 255}, PlayerBarView{3399, 3400, false, 4, &events, 255},
+              PlayerBarView{4000000, 4000000, false, 0, &events, 255}}) {
             draw_player_bar(game->canvas, game->hud, bar, box, view);
             EXPECT_EQ(bar.box.h, box.h);
             // The strip's colour at its corner, and white text on it.

@@ -98,7 +98,8 @@ TEST(Snapshots, TheNearestAtOrBeforeTheTarget) {
     Snapshots<int> snapshots;
     snapshots.every = 10;
     for (std::int64_t frame = 0; frame <= 30; ++frame) keep_snapshot(snapshots, frame, static_cast<int>(frame));
-    const std::vector<std::pair<std::int64_t, std::int64_t>> cases{{0, 0}, {9, 0}, {10, 10}, {29, 20}, {30, 30}, {500, 30}};
+    const std::vector<std::pair<std::int64_t, std::int64_t>> cases{{0, 0},   {9, 0},   {10, 10},
+                                                                   {29, 20}, {30, 30}, {500, 30}};
     for (const auto& [target, expected] : cases) {
         const auto* kept = snapshot_before(snapshots, target);
         ASSERT_NE(kept, nullptr);
@@ -157,7 +158,8 @@ std::string fingerprint(const Flight& flight) {
     for (const auto& row_tiles : flight.city.tiles_x)
         for (double x : row_tiles) out << ' ' << x;
     out << " random " << flight.random.engine;
-    if (flight.weather) out << " gusts " << flight.weather->turbulence.u << ' ' << flight.weather->turbulence.w1 << ' '
+    if (flight.weather)
+        out << " gusts " << flight.weather->turbulence.u << ' ' << flight.weather->turbulence.w1 << ' '
             << flight.weather->turbulence.w2 << ' ' << flight.weather->turbulence.engine;
     return out.str();
 }
@@ -266,17 +268,17 @@ TEST(Timeline, MarksEachEventOnceWhereItHappens) {
         change();
         observe_events(timeline, flight, step);
     };
-    frame([] {});                                        // 1: nothing
-    frame([&] { plane.altitude = 0.5; });                // 2: lift-off
-    frame([&] { plane.altitude = 3; });                  // 3: climbing
-    frame([&] { plane.gear_down = false; });             // 4: gear up
-    frame([&] { plane.flap_deflection += 0.1; });        // 5: flaps begin moving
-    frame([&] { plane.flap_deflection += 0.1; });        // 6: still moving: no new event
-    frame([&] { flight.objectives.met[0] = true; });     // 7: the take-off objective
-    frame([&] { plane.flap_deflection -= 0.1; });        // 8: a new movement after a frame at rest
-    frame([&] { plane.flap_deflection -= 0.1; });        // 9: still moving
-    frame([] {});                                        // 10: at rest
-    frame([&] {                                          // 11: down on the ground, gear down, the end
+    frame([] {});                                     // 1: nothing
+    frame([&] { plane.altitude = 0.5; });             // 2: lift-off
+    frame([&] { plane.altitude = 3; });               // 3: climbing
+    frame([&] { plane.gear_down = false; });          // 4: gear up
+    frame([&] { plane.flap_deflection += 0.1; });     // 5: flaps begin moving
+    frame([&] { plane.flap_deflection += 0.1; });     // 6: still moving: no new event
+    frame([&] { flight.objectives.met[0] = true; });  // 7: the take-off objective
+    frame([&] { plane.flap_deflection -= 0.1; });     // 8: a new movement after a frame at rest
+    frame([&] { plane.flap_deflection -= 0.1; });     // 9: still moving
+    frame([] {});                                     // 10: at rest
+    frame([&] {                                       // 11: down on the ground, gear down, the end
         plane.altitude = 0;
         plane.gear_down = true;
         step.touchdown = Touchdown{};
@@ -288,8 +290,8 @@ TEST(Timeline, MarksEachEventOnceWhereItHappens) {
         EXPECT_EQ(e.ms, 17 * e.frame);
     }
     const std::vector<std::pair<std::int64_t, EventKind>> expected{
-        {2, EventKind::takeoff},   {4, EventKind::gear_up},   {5, EventKind::flaps},     {7, EventKind::objective},
-        {8, EventKind::flaps},    {11, EventKind::gear_down}, {11, EventKind::touchdown}, {11, EventKind::end}};
+        {2, EventKind::takeoff}, {4, EventKind::gear_up},    {5, EventKind::flaps},      {7, EventKind::objective},
+        {8, EventKind::flaps},   {11, EventKind::gear_down}, {11, EventKind::touchdown}, {11, EventKind::end}};
     EXPECT_EQ(seen, expected);
 }
 

@@ -41,7 +41,8 @@ std::size_t state_bytes(const PlayedState& state) {
         for (const auto& bucket : f.clouds.buckets)
             bytes += sizeof(bucket) + bucket.entries.capacity() * sizeof(CloudField::Entry);
         for (const ParallaxRows* rows : {&f.landscape, &f.city}) {
-            for (const auto& tiles : rows->tiles_x) bytes += sizeof(tiles) + tiles.capacity() * sizeof(double);
+            for (const auto& tiles : rows->tiles_x)
+                bytes += sizeof(std::vector<double>) + tiles.capacity() * sizeof(double);
             bytes += (rows->parallax_speed.capacity() + rows->altitude.capacity()) * sizeof(double);
         }
         for (const std::string& text : f.objectives.objectives) bytes += text.capacity();

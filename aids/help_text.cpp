@@ -42,8 +42,28 @@ std::vector<std::string> controls_lines(const KeyBindings& keys) {
         "  left trigger   thrust down, reverse (also right stick down)",
         "  RB / LB        flaps out / in",
         "  Y gear, B spoilers, A brakes, Start pause, Back help",
-        "Practice: flightsim --challenge list, --ghost, --scores",
+        "Practice: --challenge list, --ghost, --scores; Backspace: 10 s back",
         "Weather: flightsim --weather calm/breezy/gusty/stormy, --wind, --gusts",
+    };
+}
+
+std::vector<std::string> playback_lines(const KeyBindings& keys) {
+    const auto key = [&keys](Action action) { return bound_key(keys, action); };
+    return {
+        "Watching a recording (--play):",
+        row("Space, " + key(Action::pause), "pause / play"),
+        row(", / .", "one frame back / forward, while paused"),
+        row("Left / Right", "10 s back / forward"),
+        row("PgUp / PgDn", "60 s back / forward"),
+        row("Home / End", "the start / the last 30 s"),
+        row("[ / ]", "half / double the speed, 1/8x to 16x (muted but at 1x)"),
+        row("mouse", "a click on the timeline goes there"),
+        row(key(Action::assist) + ", " + key(Action::mute), "flight-assist panel, sound off / on"),
+        row(key(Action::fullscreen) + ", " + key(Action::screenshot), "fullscreen on / off, screenshot"),
+        row("T", "take the controls from the frame shown"),
+        row("Esc", "leave"),
+        "The timeline marks the take-off (green), the gear (yellow), the flaps",
+        "  (blue), each touchdown (orange), the objectives (white) and the end (red).",
     };
 }
 

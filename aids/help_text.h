@@ -14,6 +14,9 @@ inline constexpr const char* GAMEPAD_HEADING = "Gamepad:";
 // The controls, one line each: the keyboard's keys as bound, then the gamepad.
 std::vector<std::string> controls_lines(const KeyBindings& keys = default_bindings());
 
+// The keys of a recording played with --play (F1's help while it plays).
+std::vector<std::string> playback_lines(const KeyBindings& keys = default_bindings());
+
 struct Challenge;
 
 // What ends a flight, with the limits worked out from the rules, and what

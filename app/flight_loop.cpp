@@ -1,6 +1,7 @@
 #include "app/flight_loop.h"
 
 #include "app/display_errors.h"
+#include "app/flight_rewind.h"
 #include "app/pause.h"
 #include "app/pause_menu.h"
 #include "app/window_mode.h"
@@ -11,10 +12,20 @@ FrameResult fly_frame(Game& game, FlightRun& run, const LoopInput& input) {
     if (input.asked.assist) game.assist = !game.assist;
     if (input.asked.mute && game.sound) toggle_mute(*game.sound);
     desktop_requests(game, input.asked);
+    if (game.flight.frame == 0) start_history(game.flown, live_flight(game));
+    const std::vector<WindowEvent>* events = &input.events;
+    std::vector<WindowEvent> after_rewind;
+    if (input.asked.rewinds > 0) {
+        after_rewind = input.events;
+        rewind_flight(game, run, input.asked.rewinds, after_rewind);
+        events = &after_rewind;
+    }
     const int dt_ms = flown_frame_ms(input.measured_ms);
-    record_inputs(run, dt_ms, input.keys, input.events);
-    const FrameResult result = run_frame(game, dt_ms, input.keys, input.events);
+    record_inputs(run, dt_ms, input.keys, *events);
+    note_flown_frame(game, dt_ms, input.keys, *events);
+    const FrameResult result = run_frame(game, dt_ms, input.keys, *events);
     record_outcome(run, game.flight);
+    keep_flown_frame(game);
     return result;
 }
 

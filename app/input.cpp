@@ -92,6 +92,7 @@ void handle_event(const SDL_Event& event, Gamepads& pads, std::vector<WindowEven
             if (is(pressed, keys, Action::fullscreen)) requests.fullscreen = !requests.fullscreen;
             if (is(pressed, keys, Action::screenshot)) requests.screenshot = true;
             if (pressed == SDLK_ESCAPE) requests.menu = true;
+            if (pressed == SDLK_BACKSPACE) ++requests.rewinds;
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:

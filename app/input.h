@@ -53,6 +53,7 @@ struct Requests {
     bool fullscreen = false;  // F11: desktop fullscreen / the window as it was
     bool screenshot = false;  // F12: the frame on screen into a picture file
     bool menu = false;        // Esc: the pause menu
+    int rewinds = 0;          // Backspace, each press: 10 s back in the flight
 };
 
 // Takes every pending event: close requests and resizes are appended to

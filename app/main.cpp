@@ -13,6 +13,9 @@
 #include "app/flight_loop.h"
 #include "app/frame_limiter.h"
 #include "app/playback.h"
+#include "app/recording_player.h"
+#include "app/take_over.h"
+#include "app/watch_landing.h"
 #include "app/quit_signals.h"
 #include "app/startup.h"
 #include "core/challenge_start.h"
@@ -59,6 +62,7 @@ void start_game(Game& game, const GameOptions& options, const ScriptSource* scri
 void fly_run(Game& game, FrameLimiter& limiter, FlightRun& run) {
     const Challenge* challenge = run.challenge;
     game.can_retry = true;
+    game.watch_landing = watch_landing;
     for (;;) {
         if (challenge) start_challenge(game.flight, *challenge);
         start_weather(game.flight, run.weather);
@@ -86,7 +90,8 @@ int play(const GameOptions& options, const Settings& settings, ScriptSource* scr
     int status = 0;
     try {
         // Before anything else, so an unwritable path is said at once.
-        if (!script) run = open_run(options, challenge);
+        // With --play, --record names where a flight taken over goes.
+        run = open_run(options, challenge);
         on_lost_display(finish_after_lost_display, run.recorder.get());
         game->bindings = settings.bindings;
         game->settings = settings;
@@ -112,7 +117,7 @@ int play(const GameOptions& options, const Settings& settings, ScriptSource* scr
             if (script->settings.target) game->flight.objectives = make_objectives(*script->settings.target);
             if (challenge) start_challenge(game->flight, *challenge);
             start_weather(game->flight, script->settings.weather);
-            play_script(*game, *script);
+            if (play_recording(*game, *script) == PlayEnd::taken_over) fly_taken_over(*game, limiter, run, *script);
         } else {
             fly_run(*game, limiter, run);
         }

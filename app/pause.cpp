@@ -52,7 +52,7 @@ void show_paused(Game& game, SDL_Surface* under, bool help) {
     const double H = game.flight.H;
     SDL_BlitSurface(under, nullptr, game.canvas.frame, nullptr);
     if (help)
-        draw_help(game.canvas, game.hud, W, H, game.bindings, game.flight.challenge);
+        draw_help(game.canvas, game.hud, W, H, game.bindings, game.flight.challenge, game.watching);
     else
         draw_paused_line(game.canvas, game.hud, W, H, bound_key(game.bindings, Action::pause), paused_keep_clear(game));
     if (sound_muted(game)) draw_muted_marker(game.canvas, W);  // M pressed while paused

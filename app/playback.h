@@ -5,8 +5,6 @@
 
 #include "script/script_source.h"
 
-struct Game;
-
 // The most of a script read whole: some twenty hours of the busiest flying.
 inline constexpr std::size_t MAX_GHOST_BYTES = 64u << 20;
 
@@ -15,9 +13,3 @@ inline constexpr std::size_t MAX_GHOST_BYTES = 64u << 20;
 // flightsim-replay says it. It must be a regular file of at most
 // MAX_GHOST_BYTES, opened without waiting on a FIFO or a device.
 FlightScript read_flight_script(const std::string& name);
-
-// Flies the script in the window at the pace of its frame times, with its
-// keys and its resizes; the player's keys do nothing. Returns when the script
-// has no frames left, the game has ended or the window is closed. Throws
-// UnreadableScript when the script cannot be read again.
-void play_script(Game& game, ScriptSource& script);

@@ -18,6 +18,7 @@
 #include "bench/frame_costs.h"
 #include "bench/options.h"
 #include "bench/output_cost.h"
+#include "bench/player_cost.h"
 #include "bench/recording_cost.h"
 #include "bench/sound_cost.h"
 #include "bench/weather_cost.h"
@@ -350,6 +351,7 @@ int main(int argc, char** argv) {
         print_weather_cost(measure_weather_cost(options.width, options.height, SEED));
         print_sound_cost(measure_mission_synthesis(FLIGHTSIM_MISSION), audio);
         print_output_cost(measure_output_cost(SEED));
+        print_player_cost(measure_player_cost(options.width, options.height, SEED));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "flightsim-bench: %s\n", error.what());
         status = 1;

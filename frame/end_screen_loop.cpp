@@ -25,6 +25,9 @@ EndScreenText end_screen_text(const Game& game, const char* message, bool gameov
     // A challenge's report says the cause already, in the same words.
     if (game.assist && game.report_lines.empty()) text.cause = end_cause(*game.flight.plane, game.flight.end, 2);
     text.can_retry = game.can_retry;
+    // Offered only where the end screen tells extras already (the assist's
+    // rows, a challenge's report): on the plain end screen no key acts.
+    text.can_watch = game.watch_landing && (game.assist || !game.report_lines.empty());
     return text;
 }
 
@@ -54,6 +57,8 @@ bool endScreen(Game& game, const char* message, bool gameover) {
                                                                      SDL_FreeSurface);
     if (!under) throw std::runtime_error(std::string("cannot keep the frame: ") + SDL_GetError());
     SDL_SetSurfaceBlendMode(under.get(), SDL_BLENDMODE_NONE);
+    // A key pressed before the end screen showed was meant for the flight.
+    const Uint32 shown_at = SDL_GetTicks();
     while (game.run) {
         SDL_Delay(END_SCREEN_PAUSE_MS);
         SDL_Event event;
@@ -66,6 +71,10 @@ bool endScreen(Game& game, const char* message, bool gameover) {
                 game.retry = true;
                 game.run = false;
             }
+            // W watches the flight's last seconds again, then the end screen comes back.
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_w && !event.key.repeat &&
+                event.key.timestamp >= shown_at && text.can_watch && !game.watch_landing(game))
+                return false;
         }
         SDL_BlitSurface(under.get(), nullptr, game.canvas.frame, nullptr);
         draw_end_screen(game.canvas, game.hud, texts, game.flight.W, game.flight.H, text);

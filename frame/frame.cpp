@@ -9,6 +9,7 @@
 #include "core/flight_step.h"
 #include "frame/end_screen_loop.h"
 #include "frame/game_state.h"
+#include "hud/end_screen.h"
 #include "hud/ghost_draw.h"
 #include "frame/present.h"
 #include "frame/screen.h"
@@ -137,10 +138,13 @@ void prepare_landing_report(Game& game, GameEnd end) {
     std::vector<std::string> lines = landing_report_lines(report);
     lines.insert(lines.begin(), std::string("Landing report: ") + game.flight.challenge->name);
     if (const auto shear = shear_line(game.flight.shear)) lines.insert(lines.begin() + 1, *shear);
-    if (report.score > 0 && game.placement) {
+    // Asked for a crash too: a flight that is no landing to keep says why.
+    if (game.placement) {
         const std::string place = game.placement(report.score);
         if (!place.empty()) lines.push_back(place);
     }
+    // W on its end screen, for a flight flown with the keys.
+    if (game.watch_landing) lines.emplace_back(WATCH_HINT);
     game.report_lines = std::move(lines);
     game.report_score = report.score;
 }
@@ -209,6 +213,7 @@ FrameResult updateScreen(Game& game, const FlightStep& step) {
     if (game.drawing && game.flight.frame < game.notice_until)
         draw_notice(game.canvas, game.hud, W, game.flight.H, game.notice);
 
+    if (game.before_present) game.before_present(game);
     present(game);
     return game.run ? FrameResult::running : FrameResult::ended;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The frame, in order. The loop that runs it is fly_frame's caller in
-// app/flight_loop.cpp (the keys and gamepads), play_script() in
-// app/playback.cpp (--play) or the replay tool's; each pass measures the
+// app/flight_loop.cpp (the keys and gamepads), play_recording() in
+// app/recording_player.cpp (--play) or the replay tool's; each pass measures the
 // frame time (FrameLimiter::tick, app/frame_limiter.cpp), reads the input
 // (poll_input, read_held_keys, app/input.cpp), runs the frame, records it
 // (session/flight_run.cpp) and holds a pause between two frames

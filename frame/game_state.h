@@ -17,6 +17,7 @@
 #include "frame/screenshot.h"
 #include "hud/hud.h"
 #include "render/aircraft.h"
+#include "replay_player/played_flight.h"
 #include "render/band_pool.h"
 #include "render/canvas.h"
 #include "render/layers_draw.h"
@@ -134,6 +135,20 @@ struct Game {
     // Where the frames' sound goes, when it is heard (a device, a WAV file).
     SoundLink* sound = nullptr;
     SoundCues sound_cues;
+    // Drawn over the finished frame right before it is presented: the
+    // recordings' player's bar (--play). Empty in a flight.
+    std::function<void(Game&)> before_present;
+    bool watching = false;  // a recording plays (--play): F1's help shows the player's keys
+    // The flight flown so far, its frames and snapshots, to go back in (Backspace).
+    RecordingPlayer flown;
+    // W on the end screen shows the flight's last seconds again (a flight
+    // flown with the keys); false on a close request. Empty: W does nothing.
+    std::function<bool(Game&)> watch_landing;
 };
+
+// The parts of the game the frame's rules step, for flying without drawing.
+inline LiveFlight live_flight(Game& game) {
+    return {game.flight, game.step, game.landing, game.sound_cues, game.ghost ? &*game.ghost : nullptr};
+}
 
 const SpriteHandle& cloud_picture(const Game& game, const Cloud& cloud);

@@ -39,6 +39,8 @@ std::size_t render_cause(Hud& hud, EndTexts& texts, double W, const EndScreenTex
         from = to + 1;
     }
     if (text.can_retry) rows.emplace_back(RETRY_HINT);
+    // A report tells it already.
+    if (text.can_watch && (!text.report || text.report->empty())) rows.emplace_back(WATCH_HINT);
     const std::size_t count = std::min(rows.size(), texts.cause.size());
     if (count == 0) return 0;
     int widest = 0;

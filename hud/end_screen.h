@@ -26,6 +26,9 @@ struct EndTexts {
     SDL_Rect under_box{0, 0, 0, 0};  // the landing report's panel, or the cause's backdrop
 };
 
+// What tells W on the end screen, where it shows extras already.
+inline constexpr const char* WATCH_HINT = "W: watch the last 30 s again";
+
 // What an end screen says: its title and message; a challenge's landing
 // report, if any; and with the assist on, the cause of the end in words (a
 // report says it already) and, when R flies again, how to go on (the
@@ -37,6 +40,7 @@ struct EndScreenText {
     bool show_cause = false;
     std::string cause;  // one line per rule that fired
     bool can_retry = false;
+    bool can_watch = false;  // W shows the flight's last seconds again (WATCH_HINT)
 };
 
 // The end screen's texts over the frame as drawn so far, on a window of W x H.

@@ -165,12 +165,15 @@ void draw_assist_panels(Canvas& canvas, Hud& hud, const View& view, const Plane&
     }
 }
 
-SDL_Rect draw_help(Canvas& canvas, Hud& hud, double W, double H, const KeyBindings& keys, const Challenge* challenge) {
-    std::vector<std::string> lines = controls_lines(keys);
+SDL_Rect draw_help(Canvas& canvas, Hud& hud, double W, double H, const KeyBindings& keys, const Challenge* challenge,
+                   bool watching) {
+    std::vector<std::string> lines = watching ? playback_lines(keys) : controls_lines(keys);
+    if (!watching) {
+        lines.emplace_back();
+        for (std::string& line : limits_lines(challenge)) lines.push_back(std::move(line));
+    }
     lines.emplace_back();
-    for (std::string& line : limits_lines(challenge)) lines.push_back(std::move(line));
-    lines.emplace_back();
-    lines.emplace_back(bound_key(keys, Action::help) + ": back to the game");
+    lines.emplace_back(bound_key(keys, Action::help) + (watching ? ": back to the recording" : ": back to the game"));
     // For a window too short for all of it: without the gamepad's block
     // ("Gamepad:" and its indented lines), which --help lists as well.
     std::vector<std::string> short_lines;

@@ -72,10 +72,11 @@ struct Challenge;
 // flight (a challenge's, when one is flown) on a dark panel in the middle of
 // the window, opaque, so nothing under it is in the way of reading; in the
 // small font where the panel font's lines do not fit the window, and
-// without the gamepad's lines where even those do not.
+// without the gamepad's lines where even those do not. While a recording
+// plays (`watching`), the player's keys instead.
 // Gives the panel's box.
 SDL_Rect draw_help(Canvas& canvas, Hud& hud, double W, double H, const KeyBindings& keys = default_bindings(),
-                   const Challenge* challenge = nullptr);
+                   const Challenge* challenge = nullptr, bool watching = false);
 
 // "Paused - P to resume" (with the key bound to pause) on a small panel: in
 // the middle of the window, or when that would cover one of `keep_clear`

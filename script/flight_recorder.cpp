@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <tuple>
 
 #include "script/flight_csv.h"
 #include "script/flight_script.h"
@@ -257,18 +258,76 @@ std::vector<std::string> start_recording(FlightRecorder& recorder, const std::st
 
 void record_start(FlightRecorder& recorder, std::uint64_t seed, int target_altitude, int width, int height,
                   const char* start) {
-    std::fprintf(recorder.file,
-                 "# A flight recorded by flightsim " FLIGHTSIM_VERSION
-                 "; flightsim --play or flightsim-replay "
-                 "flies it again.\nseed %llu\ntarget %d\nwindow %d %d\n",
-                 static_cast<unsigned long long>(seed), target_altitude, width, height);
-    if (start) std::fprintf(recorder.file, "start %s\n", start);
+    char lines[256];
+    std::snprintf(lines, sizeof lines,
+                  "# A flight recorded by flightsim " FLIGHTSIM_VERSION
+                  "; flightsim --play or flightsim-replay "
+                  "flies it again.\nseed %llu\ntarget %d\nwindow %d %d\n",
+                  static_cast<unsigned long long>(seed), target_altitude, width, height);
+    recorder.start_lines = lines;
+    if (start) recorder.start_lines += std::string("start ") + start + "\n";
+    std::fputs(recorder.start_lines.c_str(), recorder.file);
     std::fflush(recorder.file);
 }
 
 void record_weather(FlightRecorder& recorder, const WeatherSettings& settings) {
-    std::fprintf(recorder.file, "weather %s\n", weather_words(settings).c_str());
+    const std::string line = "weather " + weather_words(settings) + "\n";
+    recorder.start_lines += line;
+    std::fputs(line.c_str(), recorder.file);
     std::fflush(recorder.file);
+}
+
+void rewrite_recording(FlightRecorder& recorder, const std::vector<FrameRun>& runs,
+                       const std::vector<std::optional<WindowSize>>& resizes) {
+    const std::string path = recorder.temp_path + ".rewound";
+    // A leftover of a game that had our process number before us.
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) fail(recorder, errno);
+    std::FILE* out = ::fdopen(fd, "w");
+    if (!out) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        fail(recorder, error);
+    }
+    std::FILE* const old = recorder.file;
+    FlightRecorder& r = recorder;
+    const FlightRecorder::Written before{r.frames, r.cut_short, r.run_frames, r.run_dt_ms, r.run_keys, r.written_dt_ms,
+                                         r.unflushed_ms};
+    r.file = out;
+    r.written_dt_ms = 0;
+    r.run_frames = 0;
+    r.frames = 0;
+    r.cut_short = false;
+    std::fprintf(out, "%s\n%s", recording_first_line(r.path).c_str(), r.start_lines.c_str());
+    for (std::size_t n = 0; n < runs.size(); ++n) {
+        if (n < resizes.size() && resizes[n]) std::fprintf(out, "resize %d %d\n", resizes[n]->w, resizes[n]->h);
+        // Runs longer than a line holds go on the next lines.
+        for (std::int64_t left = runs[n].frames; left > 0;) {
+            const std::int64_t frames = std::min(left, MAX_LINE_FRAMES);
+            r.run_frames = static_cast<long>(frames);
+            r.run_dt_ms = runs[n].dt_ms;
+            r.run_keys = runs[n].keys;
+            r.frames += static_cast<long>(frames);
+            write_run(r);
+            left -= frames;
+        }
+    }
+    r.unflushed_ms = 0;
+    const bool written = std::fflush(out) == 0 && !std::ferror(out) && ::fsync(fd) == 0 &&
+                         std::rename(path.c_str(), r.temp_path.c_str()) == 0;
+    if (!written) {
+        const int error = errno ? errno : EIO;
+        std::fclose(out);
+        ::unlink(path.c_str());
+        r.file = old;
+        std::tie(r.frames, r.cut_short, r.run_frames, r.run_dt_ms, r.run_keys, r.written_dt_ms, r.unflushed_ms) =
+            std::tuple(before.frames, before.cut_short, before.run_frames, before.run_dt_ms, before.run_keys,
+                       before.written_dt_ms, before.unflushed_ms);
+        fail(recorder, error);
+    }
+    std::fclose(old);
 }
 
 void record_frame(FlightRecorder& recorder, int dt_ms, const HeldKeys& keys) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "flight/controls.h"
+#include "script/flight_script.h"
 #include "script/window_event.h"
 #include "weather/weather.h"
 #include "world/objectives.h"
@@ -26,6 +27,12 @@ struct Plane;
 // the same name finds the file (its writer gone) and keeps it as
 // NAME.recovered-N.flight. A lock file (the recording's name + ".lock") held
 // while flying keeps a second game from recording to the same name.
+//
+// Going back (Backspace) keeps only the flight as it finally goes: the
+// recording is written anew, its start's lines and the frames kept, into a
+// second temporary file beside the first (NAME.PID.tmp.rewound), which then
+// takes the first one's name by a rename. A game killed meanwhile leaves the
+// flight as it went before going back, or as it goes since, never a mix.
 struct FlightRecorder {
     FlightRecorder() = default;
     FlightRecorder(const FlightRecorder&) = delete;
@@ -53,6 +60,18 @@ struct FlightRecorder {
 
     long unflushed_ms = 0;   // frame time recorded since the file was last written out
     std::string state_line;  // kept, so writing out the state allocates nothing
+    std::string start_lines;  // the start's statements (seed, target, window...), for writing anew
+
+    // What has been written, as it stood before a recording written anew.
+    struct Written {
+        long frames;
+        bool cut_short;
+        long run_frames;
+        int run_dt_ms;
+        HeldKeys run_keys;
+        int written_dt_ms;
+        long unflushed_ms;
+    };
 };
 
 // How much flight a killed game may lose at most: the recording is written
@@ -100,6 +119,12 @@ void record_resize(FlightRecorder& recorder, int w, int h);
 // unless a close request ended it before the flight step.
 void record_game_frame(FlightRecorder& recorder, int dt_ms, const HeldKeys& keys,
                        const std::vector<WindowEvent>& events);
+
+// The flight goes on from an earlier frame: the recording written anew with
+// its start's lines and these frames, a run's resize before its first frame.
+// Throws std::runtime_error when it cannot be; the recording is then as it was.
+void rewrite_recording(FlightRecorder& recorder, const std::vector<FrameRun>& runs,
+                       const std::vector<std::optional<WindowSize>>& resizes);
 
 // The closing comment: the last recorded frame's CSV row, as flightsim-replay
 // writes it for this recording, so a replay can be checked against the game;

@@ -82,7 +82,13 @@ void record_outcome(FlightRun& run, const Flight& flight) {
     if (run.kept && !run.kept->kept) keep_recording_safe(run.kept->recorder, plane, flight.objectives, flight.end);
 }
 
+void keep_no_landing(FlightRun& run, const std::string& why) {
+    run.kept.reset();
+    run.not_kept = why;
+}
+
 std::string keep_landing(FlightRun& run, const Flight& flight, int score) {
+    if (!run.not_kept.empty()) return run.not_kept;
     // A crash, or a flight that never stopped on a runway, is no landing to keep.
     if (!run.kept || run.kept->kept || score == 0) return "";
     KeptLanding& kept = *run.kept;
@@ -111,6 +117,7 @@ void end_flight(FlightRun& run, const Flight& flight) {
 
 void next_flight(FlightRun& run) {
     ++run.flight;
+    run.not_kept.clear();
     if (!run.record) return;
     run.recorder = std::make_unique<FlightRecorder>();
     begin_recording(*run.recorder, free_retry_path(*run.record, run.flight));

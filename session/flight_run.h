@@ -43,7 +43,17 @@ struct FlightRun {
     int flight = 1;  // the flight's number in the run
     std::unique_ptr<FlightRecorder> recorder = std::make_unique<FlightRecorder>();  // --record's
     std::unique_ptr<KeptLanding> kept;  // this flight's, when its landing may be kept
+    // Why this flight's landing is not kept, for its report: gone back in, or
+    // taken over from a recording. Empty for a flight flown straight.
+    std::string not_kept;
 };
+
+inline constexpr const char* REWOUND_LINE = "Flown with a rewind: not kept";
+inline constexpr const char* TAKEN_OVER_LINE = "Taken over from a recording: not kept";
+
+// The flight is no longer one to keep among the best (`why` is its report's
+// line): its recording in the scores folder is dropped.
+void keep_no_landing(FlightRun& run, const std::string& why);
 
 // A run for these options. With --record the recording is begun at once,
 // so an unwritable path is said before a window opens. Throws
@@ -65,7 +75,8 @@ void record_outcome(FlightRun& run, const Flight& flight);
 // The flight has ended with a landing scoring `score` (0: a crash, or no
 // landing to keep): its recording finished and the landing kept among the
 // best when it places. Returns the report's line, "Placed 1st of 3" or
-// "Not among the best 10"; empty when nothing was kept.
+// "Not among the best 10"; empty when nothing was kept; the flight's
+// `not_kept` line when it is not one to keep.
 std::string keep_landing(FlightRun& run, const Flight& flight, int score);
 
 // The flight's loop has been left: --record's recording finished with the

@@ -8,7 +8,7 @@
 #include "script/number_format.h"
 
 const char* const GAME_USAGE =
-    "usage: flightsim [--record FILE | --play FILE] [--seed N] [--assist] [--challenge NAME|list] "
+    "usage: flightsim [--record FILE] [--play FILE] [--seed N] [--assist] [--challenge NAME|list] "
     "[--ghost FILE|best] [--no-save] [--scores [NAME]] [--present WAY] [--weather NAME] [--wind SPEED] [--gusts SIGMA] [--mute] [--volume N] [--no-config] [-h | --help] [--version]";
 
 namespace {
@@ -19,8 +19,14 @@ constexpr const char* OPTIONS_HELP =
     "                 window size, frame times, held keys, resizes), to watch it\n"
     "                 again with --play or replay it with flightsim-replay; what a\n"
     "                 killed game left is kept beside it as NAME.recovered-N.flight\n"
-    "  --play FILE    fly the flight script FILE in the window at its recorded pace;\n"
-    "                 the keys do nothing, closing the window ends it\n"
+    "  --play FILE    watch the flight script FILE in the window at its recorded\n"
+    "                 pace, like a film: Space pauses, , and . step a frame, Left\n"
+    "                 and Right seek 10 s, PgUp and PgDn 60 s, Home and End go to\n"
+    "                 the start and the last 30 s, [ and ] halve and double the\n"
+    "                 speed, a click on the timeline seeks, F1 tells the keys, Esc\n"
+    "                 leaves; the flying keys do nothing. T takes the controls from\n"
+    "                 the frame shown; with --record FILE that flight is written to\n"
+    "                 FILE, the played frames first, else it is not recorded\n"
     "  --seed N       seed the random source (clouds, target altitude) with N,\n"
     "                 0 to 18446744073709551615; by default a fresh seed each run\n"
     "  --assist       show the flight assist from the start (F2 toggles it): its\n"
@@ -161,7 +167,6 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
     }
     if (options.help || options.version) return options;
     // A script brings its own seed, and watching it is not a flight to record.
-    if (options.play && options.record) throw UsageError("--play and --record cannot be used together");
     if (options.play && options.seed) throw UsageError("--play takes the seed from the script, not from --seed");
     if (options.play && options.weather.settings)
         throw UsageError("--play takes the weather from the script, not from " +

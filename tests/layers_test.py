@@ -4,7 +4,7 @@
 The order, lowest first (HACKING.md's map draws it):
 
     flight -> weather -> world -> script -> settings -> core -> aids -> practice -> session
-      -> render -> hud -> frame -> app -> tools, bench
+      -> replay_player -> render -> hud -> frame -> app -> tools, bench
 
 and sound, which stands on nothing and is used from aids on; files,
 under everything, stands on nothing and any folder may use it (reading and
@@ -25,10 +25,10 @@ import pathlib
 import re
 import sys
 
-ORDER = ["flight", "weather", "world", "script", "settings", "core", "aids", "practice", "session", "render", "hud", "frame", "app",
+ORDER = ["flight", "weather", "world", "script", "settings", "core", "aids", "practice", "session", "replay_player", "render", "hud", "frame", "app",
          "tools"]
 # Besides the chain: sound stands alone; the benchmark is a tool.
-SOUND_USERS = {"aids", "practice", "session", "render", "hud", "frame", "app", "tools"}
+SOUND_USERS = {"aids", "practice", "session", "replay_player", "render", "hud", "frame", "app", "tools"}
 FOLDER_LEVEL = {name: ORDER.index(name) for name in ORDER}
 FOLDER_LEVEL["bench"] = FOLDER_LEVEL["tools"]
 

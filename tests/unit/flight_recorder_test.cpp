@@ -546,3 +546,49 @@ TEST(FlightRecorder, ASecondRecordingToTheSameNameIsRefusedWhileTheFirstGoesOn) 
 }
 
 }  // namespace
+
+namespace {
+
+// Going back writes the recording anew: the start's lines, the frames kept
+// and those flown after; a file killed right after holds the same frames.
+TEST(FlightRecorder, WrittenAnewWithTheFramesKept) {
+    TempDir dir;
+    const std::string path = (dir.path / "back.flight").string();
+    FlightRecorder recorder;
+    start_recording(recorder, path);
+    record_start(recorder, 42, 1500, 800, 600, "approach");
+    record_weather(recorder, WeatherSettings{-7.5, 1, std::nullopt});
+    for (int n = 0; n < 100; ++n) record_frame(recorder, 17, keys("up"));
+    keep_recording_safe(recorder, Plane(0), Objectives{}, GameEnd::none);
+    // Gone back to frame 30: 20 frames of Up, then 10 of nothing after a resize.
+    rewrite_recording(recorder, {FrameRun{20, 17, keys("up")}, FrameRun{10, 18, {}}},
+                      {std::nullopt, WindowSize{640, 480}});
+    EXPECT_EQ(recorder.frames, 30);
+    // What a killed game would leave: a script of the frames kept.
+    std::istringstream left(read_file(recorder.temp_path));
+    const FlightScript kept = parse_script(left);
+    ASSERT_EQ(kept.runs.size(), 2u);
+    EXPECT_EQ(kept.runs[0].frames, 20);
+    EXPECT_EQ(kept.runs[1].dt_ms, 18);
+    ASSERT_EQ(kept.resizes.size(), 1u);
+    EXPECT_EQ(kept.resizes[0].run, 1u);
+    EXPECT_EQ(*kept.seed, 42u);
+    EXPECT_EQ(*kept.start, "approach");
+    ASSERT_TRUE(kept.weather);
+    EXPECT_EQ(kept.weather->wind, -7.5);
+    EXPECT_EQ(read_file(recorder.temp_path).substr(0, recording_first_line(path).size()), recording_first_line(path));
+    EXPECT_FALSE(fs::exists(recorder.temp_path + ".rewound"));
+
+    for (int n = 0; n < 5; ++n) record_frame(recorder, 17, keys("q"));
+    finish_recording(recorder, final_state(recorder, Plane(0), Objectives{}, GameEnd::none));
+    std::ifstream file(path);
+    const FlightScript finished = parse_script(file);
+    std::int64_t frames = 0;
+    for (const FrameRun& run : finished.runs) frames += run.frames;
+    EXPECT_EQ(frames, 35);
+    EXPECT_TRUE(finished.runs.back().keys.q);
+    EXPECT_NE(read_file(path).find("# final state: 35,"), std::string::npos);
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"back.flight"});
+}
+
+}  // namespace

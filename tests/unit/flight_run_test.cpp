@@ -118,6 +118,32 @@ TEST(FlightRun, NoSaveKeepsNothing) {
     EXPECT_FALSE(fs::exists(home.path / "flightsim" / SCORES_FILE));
 }
 
+// A landing flown with a rewind, or taken over from a recording, says so in
+// its report and is not kept: no score, no recording in the scores folder.
+TEST(FlightRun, ALandingGoneBackInIsMarkedAndNotKept) {
+    for (const char* why : {REWOUND_LINE, TAKEN_OVER_LINE}) {
+        DataHome home;
+        FlightRun run = open_run(challenge_options(), find_challenge("short-final"));
+        const FlightScript script = read_script(SHORT_FINAL);
+        Flight flight = rules_only_flight(MIN_TARGET_ALTITUDE, find_challenge("short-final"));
+        flight.W = 960;
+        flight.H = 720;
+        begin_flight(run, flight);
+        ASSERT_TRUE(run.kept);
+        keep_no_landing(run, why);
+        EXPECT_EQ(keep_landing(run, flight, 80), why);
+        // A crash says it too.
+        EXPECT_EQ(keep_landing(run, flight, 0), why);
+        end_flight(run, flight);
+        EXPECT_FALSE(fs::exists(home.path / "flightsim" / SCORES_FILE));
+        const fs::path recordings = home.path / "flightsim" / RECORDINGS_FOLDER;
+        EXPECT_TRUE(!fs::exists(recordings) || fs::is_empty(recordings));
+        // The next flight is one to keep again.
+        next_flight(run);
+        EXPECT_EQ(fly(run, script).placed, "Placed 1st of 1");
+    }
+}
+
 TEST(FlightRun, TheGhostOfTheBestIsTheBestKeptRecording) {
     DataHome home;
     const std::optional<std::string> challenge = "short-final";

@@ -36,6 +36,8 @@ TEST(GameOptions, Accepted) {
         {{"--record", "my flight.flight", "--seed", "3"}, false, false, 3, "my flight.flight"},
         {{"--record=-x"}, false, false, std::nullopt, "-x"},
         {{"--play", "rec.flight"}, false, false, std::nullopt, std::nullopt, "rec.flight"},
+        // Where a flight taken over from the recording goes.
+        {{"--play", "rec.flight", "--record", "mine.flight"}, false, false, std::nullopt, "mine.flight", "rec.flight"},
         // --help wins over a command line it would refuse.
         {{"--play", "a", "--record", "b", "--help"}, true, false, std::nullopt, "b", "a"},
     };
@@ -74,7 +76,6 @@ TEST(GameOptions, RefusedWithOneLine) {
         {{"--record="}, "--record needs a file name"},
         {{"--record", "a", "--record", "b"}, "--record given twice"},
         {{"--play", "a", "--play", "b"}, "--play given twice"},
-        {{"--play", "a", "--record", "b"}, "--play and --record cannot be used together"},
         {{"--seed", "1", "--play", "a"}, "--play takes the seed from the script, not from --seed"},
     };
     for (const Refused& c : cases) {

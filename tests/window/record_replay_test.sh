@@ -107,8 +107,8 @@ fi
 # 2. --play shows the same flight: the same end screen, at the recorded size.
 if [ -f "$CRASH" ] && start_game --play "$CRASH"; then
     timeout 5 xdotool mousemove --window "$WIN" 400 100
-    # The player's keys do nothing in a played flight.
-    timeout 5 xdotool keydown Right; sleep 1; timeout 5 xdotool keyup Right
+    # The flying keys do nothing in a played flight (Up is no key of the player's).
+    timeout 5 xdotool keydown Up; sleep 1; timeout 5 xdotool keyup Up
     # Until the window shows the live flight's end screen, pixel for pixel.
     same=0
     for second in $(seq 50); do

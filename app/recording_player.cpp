@@ -53,6 +53,7 @@ struct Player {
     SurfacePtr clean;    // the frame shown, without the bar
     PlayerBar bar;
     bool sound_paused = false;
+    bool used = false;  // a key or a click has worked the player
 };
 
 void load(RecordingPlayer& recording, ScriptSource& script) {
@@ -196,12 +197,12 @@ Pass take_events(Player& p, Gamepads& pads) {
             game.flight.end == GameEnd::none && p.live.flight.frame == p.shown)
             return Pass::take_over;
         if (event.type == SDL_KEYDOWN && player_key(p, event.key.keysym.sym)) {
-            touched = true;
+            touched = p.used = true;
             continue;
         }
         if (event.type == SDL_MOUSEMOTION) touched = true;
         if (event.type == SDL_MOUSEBUTTONDOWN) {
-            touched = true;
+            touched = p.used = true;
             const double at = player_bar_fraction(p.bar, event.button.x, event.button.y);
             if (at >= 0 && p.bar_alpha > 0)
                 seek(p, frame_at_fraction(p.recording, at));
@@ -216,7 +217,7 @@ Pass take_events(Player& p, Gamepads& pads) {
     if (asked.menu) return Pass::leave;
     if (asked.pause) {
         p.paused = !p.paused;
-        touched = true;
+        touched = p.used = true;
     }
     if (asked.mute && game.sound) toggle_mute(*game.sound);
     desktop_requests(game, asked);
@@ -274,7 +275,10 @@ PlayEnd play_recording(Game& game, ScriptSource& script) {
             const std::int64_t due = std::min(frame_at_ms(p->recording.script, static_cast<std::int64_t>(p->clock_ms)),
                                               p->recording.last_frame);
             if (due > p->shown) show(*p, due);
-            // At the end it stands still on the last frame, the bar shown.
+            // Watched straight through, a script that runs out without an
+            // end leaves, as it always did; once the player has been used,
+            // it stands still on the last frame, the bar shown.
+            if (p->shown == p->recording.last_frame && !p->used && game.flight.end == GameEnd::none) break;
             if (p->shown == p->recording.last_frame) {
                 p->paused = true;
                 p->touched_at = now;

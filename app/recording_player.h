@@ -13,7 +13,9 @@
 // click on the timeline seeks there; T takes the controls from the frame
 // shown (app/take_over.cpp); Esc or a close leaves. On the frame
 // that ends the flight a click elsewhere ends the game, as its end screen
-// does. The bar fades once untouched for a while. The sound plays at 1x
+// does. Watched straight through, a script that runs out without an end
+// leaves at its last frame; once a key or a click has worked the player, it
+// stands there. The bar fades once untouched for a while. The sound plays at 1x
 // only: a faster or slower flight is muted.
 
 #include "script/script_source.h"

@@ -187,4 +187,18 @@ else
     fail "closing a played flight" "no window appeared"
 fi
 
+# 5. A script that runs out before its flight ends, watched straight through,
+# ends the game at its last frame.
+printf 'window 640 480\n60 up\n' >"$WORK/short.flight"
+if start_game --play "$WORK/short.flight"; then
+    if wait_for_exit 10 && [ "$STATUS" = 0 ]; then
+        pass "a script that runs out, watched straight through, ends the game with status 0"
+    else
+        fail "a script that runs out" "still playing 10 s later, or status ${STATUS:-none}"
+    fi
+    stop_game
+else
+    fail "a script that runs out" "no window appeared"
+fi
+
 finish

@@ -25,6 +25,7 @@ EndScreenText end_screen_text(const Game& game, const char* message, bool gameov
     // A challenge's report says the cause already, in the same words.
     if (game.assist && game.report_lines.empty()) text.cause = end_cause(*game.flight.plane, game.flight.end, 2);
     text.can_retry = game.can_retry;
+    text.back_to_menu = game.from_menu;
     return text;
 }
 
@@ -60,6 +61,8 @@ bool endScreen(Game& game, const char* message, bool gameover) {
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) return false;
             if (event.type == SDL_MOUSEBUTTONDOWN) game.run = false;
+            // From the title menu, Esc goes back to it as a mouse button does.
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && game.from_menu) game.run = false;
             // R (or the key bound to fly again) flies again: a new flight in the same window (the game loop starts it).
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == game.key_codes[index_of(Action::fly_again)] &&
                 game.can_retry) {

@@ -55,5 +55,10 @@ enum class FrameResult {
 // headless tools run the game through this.
 FrameResult run_frame(Game& game, int dt_ms, const HeldKeys& keys, const std::vector<WindowEvent>& events);
 
+// The scene alone, as the flight's view shows it: sky, rows, airports and
+// clouds, without the aircraft, its shadow or the panels (the title menu's
+// backdrop).
+void draw_backdrop(Game& game);
+
 // Draws the frame the step left: scene, end screens, panels.
 FrameResult updateScreen(Game& game, const FlightStep& step);

@@ -22,6 +22,7 @@ constexpr int CAUSE_PADDING = 10;  // px of backdrop round the rows
 constexpr int CAUSE_PITCH = 22;
 constexpr int MAX_CAUSE_WIDTH = 620;  // px: longer causes are wrapped
 constexpr const char* RETRY_HINT = "R: fly again; a mouse button ends the game";
+constexpr const char* MENU_HINT = "R: fly again; Esc or a mouse button: back to the menu";
 
 // With the assist on: under the title, the cause and its margin in the
 // words of flightsim-replay --summary, and how to go on.
@@ -37,7 +38,10 @@ void draw_cause(Canvas& canvas, Hud& hud, EndTexts& texts, double W, const EndSc
         wrap_text(hud.fonts.panel, line, width, rows);
         from = to + 1;
     }
-    if (text.can_retry) rows.emplace_back(RETRY_HINT);
+    if (text.back_to_menu)
+        rows.emplace_back(text.can_retry ? MENU_HINT : "Esc or a mouse button: back to the menu");
+    else if (text.can_retry)
+        rows.emplace_back(RETRY_HINT);
     const std::size_t count = std::min(rows.size(), texts.cause.size());
     if (count == 0) return;
     int widest = 0;
@@ -64,5 +68,5 @@ void draw_end_screen(Canvas& canvas, Hud& hud, EndTexts& texts, double W, double
     SDL_BlitSurface(title, nullptr, canvas.frame, &title_at);
     SDL_BlitSurface(line, nullptr, canvas.frame, &line_at);
     if (text.report) draw_landing_report(canvas, hud, *text.report, W, H);
-    if (text.show_cause) draw_cause(canvas, hud, texts, W, text, title_at.y + title->h + CAUSE_GAP);
+    if (text.show_cause || text.back_to_menu) draw_cause(canvas, hud, texts, W, text, title_at.y + title->h + CAUSE_GAP);
 }

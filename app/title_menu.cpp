@@ -79,11 +79,16 @@ std::optional<MenuChoice> follow(TitleMenu& menu, const MenuInput& input, const 
     return std::nullopt;
 }
 
-// A resize reaches the scene and the frame at once: there is no flight to hand it to.
+// A resize reaches the scene and the frame at once: there is no flight to
+// hand it to. The scene starts again, its rows made for the new width.
 void take_window_events(Game& game, const std::vector<WindowEvent>& events, bool& closed) {
     for (const WindowEvent& e : events) {
         if (e.kind == WindowEvent::Kind::close) closed = true;
-        if (e.kind == WindowEvent::Kind::resize && e.w > 0 && e.h > 0) screen_configuration(game, e.w, e.h);
+        if (e.kind == WindowEvent::Kind::resize && e.w > 0 && e.h > 0 && (e.w != game.flight.W || e.h != game.flight.H)) {
+            game.flight.W = e.w;
+            game.flight.H = e.h;
+            restart_game(game);
+        }
     }
 }
 

@@ -58,11 +58,17 @@ TTF_Font* open_scaled(const Fonts& hud, int size, double scale) {
     return font;
 }
 
-// The fonts for this window: the hud's own at a scale of 1.
-const MenuFonts& fit_fonts(MenuFonts& fonts, const Fonts& hud, double W, double H) {
+// The fonts for this window: the hud's own at a scale of 1. Lines rendered
+// in the fonts of another scale are rendered again.
+const MenuFonts& fit_fonts(MenuText& text, const Fonts& hud, double W, double H) {
+    MenuFonts& fonts = text.fonts;
     const double scale = menu_scale(W, H);
     if (fonts.items && scale == fonts.scale) return fonts;
     close_fonts(fonts);
+    text.title.text.clear();
+    for (TextLine& line : text.status) line.text.clear();
+    for (TextLine& line : text.items) line.text.clear();
+    for (TextLine& line : text.details) line.text.clear();
     fonts.scale = scale;
     if (scale == 1) {
         fonts.title = hud.message;
@@ -120,7 +126,7 @@ std::vector<SDL_Rect> draw_menu(Canvas& canvas, Hud& hud, double W, double H, co
                                 const std::vector<std::string>& items, std::size_t chosen, const std::string& status,
                                 const std::vector<std::string>& details) {
     MenuText& text = hud.menu_text;
-    const MenuFonts& fonts = fit_fonts(text.fonts, hud.fonts, W, H);
+    const MenuFonts& fonts = fit_fonts(text, hud.fonts, W, H);
     const auto px = [&fonts](int at_one) { return static_cast<int>(std::lround(at_one * fonts.scale)); };
     const int margin = px(MENU_MARGIN);
     const int most_w = std::max(px(MIN_MENU_WIDTH), static_cast<int>(W) - 2 * WINDOW_EDGE);

@@ -239,13 +239,25 @@ MenuChoice choose(TitleMenu& menu) {
 }
 
 void scores_changed(TitleMenu& menu, std::vector<ScoreEntry> scores) {
+    const std::vector<ScoreEntry> before = listed_landings(menu.scores);
     menu.scores = std::move(scores);
     // A landing's page names it by its place in the list, which the change
-    // may have moved: back to the list, near where it stood.
+    // may have moved: it follows the landing, or goes back to the list, near
+    // where it stood, when the landing is gone.
     if (menu.page == MenuPage::landing || menu.page == MenuPage::confirm_delete) {
-        menu.page = MenuPage::landings;
-        menu.trail.resize(std::min<std::size_t>(menu.trail.size(), 1));
-        menu.chosen = menu.landing;
+        const std::vector<ScoreEntry> listed = listed_landings(menu.scores);
+        const auto same = [&](const ScoreEntry& e) {
+            const ScoreEntry& shown = before[menu.landing];
+            return e.challenge == shown.challenge && e.date == shown.date && e.recording == shown.recording;
+        };
+        const auto at = menu.landing < before.size() ? std::find_if(listed.begin(), listed.end(), same) : listed.end();
+        if (at != listed.end()) {
+            menu.landing = static_cast<std::size_t>(at - listed.begin());
+        } else {
+            menu.page = MenuPage::landings;
+            menu.trail.resize(std::min<std::size_t>(menu.trail.size(), 1));
+            menu.chosen = menu.landing;
+        }
     }
     menu.chosen = std::min(menu.chosen, row_count(menu) - 1);
 }

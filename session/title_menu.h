@@ -84,7 +84,8 @@ MenuChoice choose(TitleMenu& menu);
 void go_back(TitleMenu& menu);
 
 // The table as it stands after a landing was deleted (or a flight kept one):
-// the page and its choice stay where they can.
+// the page and its choice stay where they can; a landing's page follows its
+// landing, and goes back to the list when it is gone.
 void scores_changed(TitleMenu& menu, std::vector<ScoreEntry> scores);
 
 // "2026-12-14 16:50 UTC" from an entry's date, "2026-12-14T16:50:02Z".

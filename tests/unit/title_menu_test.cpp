@@ -167,6 +167,20 @@ TEST(TitleMenu, ADeletionIsAskedFirstAndNoIsTheChoiceOffered) {
     EXPECT_EQ(menu.chosen, 2u) << "Kept landings";
 }
 
+TEST(TitleMenu, ALandingsPageFollowsItsLandingWhenTheTableChanges) {
+    TitleMenu menu;
+    menu.scores = {kept("glide", 60)};
+    choose_row(menu, "Kept landings");
+    choose(menu);
+    choose_row(menu, "Fly against it");
+    // The flight against it kept a better one, listed before it.
+    scores_changed(menu, {kept("glide", 60), kept("glide", 75)});
+    EXPECT_EQ(menu.page, MenuPage::landing);
+    EXPECT_EQ(menu.landing, 1u);
+    EXPECT_EQ(menu_rows(menu).title, "glide: 60, C, fair");
+    EXPECT_EQ(menu.chosen, 1u) << "Fly against it, as it was";
+}
+
 TEST(TitleMenu, NoLandingKeptSaysSo) {
     TitleMenu menu;
     choose_row(menu, "Kept landings");

@@ -5,7 +5,8 @@
 # flights), its end screen left with Esc or a click, and the challenges'
 # list again, where short-final's row now shows the best score and no other
 # row changed. The landing is kept in the scores folder (a temporary
-# XDG_DATA_HOME); the menu's Quit ends the game with status 0.
+# XDG_DATA_HOME), watched again from Kept landings and deleted there; the
+# menu's Quit ends the game with status 0.
 #
 # Usage: title_menu_test.sh FLIGHTSIM_BINARY SOURCE_DIR
 set -u
@@ -22,14 +23,20 @@ APPROACH_ROW="100 190 860 236"
 SHORT_FINAL_ROW="100 242 860 282"
 LOWER_ROWS="100 290 860 580"
 
-# The end screen of a landing: its report's white lines at the bottom.
+# The end screen of a landing: a picture that stands still (the menu's
+# scene and a flight move), its title's large white letters, its report's
+# white lines at the bottom, and the landing in the scores table.
 wait_for_end_screen() {
     local second
+    rm -f "$WORK/$1"
     for second in $(seq 120); do
         sleep 0.5
         alive || return 1
+        [ -f "$WORK/$1" ] && mv "$WORK/$1" "$WORK/before-$1"
         screenshot "$WORK/$1" || continue
-        [ "$($SHOT white "$WORK/$1" 150 480 810 720 2>/dev/null || echo 0)" -gt 1500 ] &&
+        [ -f "$WORK/before-$1" ] && [ "$(same "$WORK/before-$1" "$WORK/$1" 0 0 960 720)" = "1.000" ] &&
+            [ "$($SHOT white "$WORK/$1" 240 360 720 450 2>/dev/null || echo 0)" -gt 1500 ] &&
+            [ "$($SHOT white "$WORK/$1" 150 480 810 720 2>/dev/null || echo 0)" -gt 1500 ] &&
             grep -q . "$XDG_DATA_HOME/flightsim/scores.txt" 2>/dev/null && return 0
     done
     return 1
@@ -86,8 +93,32 @@ if start_game --menu --play "$LANDING"; then
         sleep 0.5
         screenshot "$WORK/keys-list-after.png"
         compare_lists keys-list-before.png keys-list-after.png keys
+        # Kept landings, the landing, Watch: it flies again to its end screen.
+        timeout 5 xdotool key Escape Down Return
+        sleep 0.5
+        timeout 5 xdotool key Return
+        sleep 0.5
+        timeout 5 xdotool key Return
+        if wait_for_end_screen keys-watched.png; then
+            pass "keys: a kept landing watched from the menu flies to its end screen"
+        else
+            fail "keys: watching the kept landing" "no end screen: $(head -c 300 "$WORK/game.err")"
+        fi
+        # Back on its page: Delete, then Yes (No is chosen first).
+        timeout 5 xdotool key Escape
+        sleep 1
+        timeout 5 xdotool key Down Down Return
+        sleep 0.5
+        timeout 5 xdotool key Down Return
+        sleep 1
+        scores=$("$GAME" --scores short-final 2>&1)
+        if echo "$scores" | grep -q 'no landing kept yet' && [ -z "$(ls -A "$XDG_DATA_HOME/flightsim/recordings")" ]; then
+            pass "keys: the landing deleted from the menu leaves the table with its recording"
+        else
+            fail "keys: the deletion" "$scores; $(ls "$XDG_DATA_HOME/flightsim/recordings")"
+        fi
         # Back to the main page, Quit.
-        timeout 5 xdotool key Escape Escape Return
+        timeout 5 xdotool key Escape Escape Escape Escape Return
         if wait_for_exit 10 && [ "$STATUS" = 0 ]; then pass "keys: Quit ends the game, status 0"
         else fail "keys: Quit" "status ${STATUS:-none}: $(head -c 300 "$WORK/game.err")"; fi
     else

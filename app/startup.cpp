@@ -5,7 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <future>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -157,6 +157,41 @@ ScenePicturesLoaded load_scene_pictures() {
     return loaded;
 }
 
+// The pictures' thread: an SDL thread, whose own storage SDL frees when it
+// ends. Waited for before the start-up goes on, also when it fails.
+struct PictureLoad {
+    PictureLoad() = default;
+    PictureLoad(const PictureLoad&) = delete;
+    PictureLoad& operator=(const PictureLoad&) = delete;
+    ~PictureLoad() { wait(); }
+    void wait() {
+        if (thread) SDL_WaitThread(thread, nullptr);
+        thread = nullptr;
+    }
+    ScenePicturesLoaded get() {
+        wait();
+        if (failure) std::rethrow_exception(failure);
+        return std::move(loaded);
+    }
+    SDL_Thread* thread = nullptr;
+    ScenePicturesLoaded loaded;
+    std::exception_ptr failure;
+};
+
+int load_pictures(void* data) {
+    auto& load = *static_cast<PictureLoad*>(data);
+    try {
+        load.loaded = load_scene_pictures();
+    } catch (...) {
+        load.failure = std::current_exception();
+    }
+    return 0;
+}
+
+void start_loading(void* data) {
+    static_cast<PictureLoad*>(data)->thread = SDL_CreateThread(load_pictures, "pictures", data);
+}
+
 }  // namespace
 
 Display::~Display() {
@@ -175,7 +210,9 @@ void start_up(Game& game, const StartOptions& options) {
     // The pictures are read and scaled on a thread of their own while the
     // window opens: neither needs the other, and together they are most of
     // the start-up.
-    std::future<ScenePicturesLoaded> pictures = std::async(std::launch::async, load_scene_pictures);
+    PictureLoad pictures;
+    start_thread_without_quit_signals(start_loading, &pictures);
+    if (!pictures.thread) throw std::runtime_error(std::string("cannot start a thread: ") + SDL_GetError());
     game.headless = !options.window;
     game.drawing = options.window || options.draw;
     if (options.window) {

@@ -18,6 +18,7 @@
 #include "app/watch_landing.h"
 #include "app/quit_signals.h"
 #include "app/startup.h"
+#include "app/title_menu.h"
 #include "core/challenge_start.h"
 #include "core/challenges.h"
 #include "frame/game_state.h"
@@ -33,17 +34,6 @@
 
 namespace {
 
-// With the display lost the game cannot go on: the frames recorded so far are the flight.
-void finish_after_lost_display(void* recorder) {
-    auto& flight = *static_cast<FlightRecorder*>(recorder);
-    if (!flight.file) return;
-    try {
-        finish_recording(flight, "the connection to the display was lost after frame " + std::to_string(flight.frames));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "flightsim: %s\n", error.what());
-    }
-}
-
 // The window and the images, at the size a script asks for.
 void start_game(Game& game, const GameOptions& options, const ScriptSource* script) {
     enter_asset_dir();
@@ -58,27 +48,6 @@ void start_game(Game& game, const GameOptions& options, const ScriptSource* scri
     start_up(game, start);
 }
 
-// Flights flown with the keys, one after another while R flies again.
-void fly_run(Game& game, FrameLimiter& limiter, FlightRun& run) {
-    const Challenge* challenge = run.challenge;
-    game.can_retry = true;
-    game.watch_landing = watch_landing;
-    for (;;) {
-        if (challenge) start_challenge(game.flight, *challenge);
-        start_weather(game.flight, run.weather);
-        begin_flight(run, game.flight);
-        // The landing is kept the moment the flight ends, before its end screen.
-        game.placement = [&run, &game](int score) { return keep_landing(run, game.flight, score); };
-        fly(game, limiter, run);
-        end_flight(run, game.flight);
-        if (!game.retry) break;
-        restart_game(game);
-        limiter.restart();
-        next_flight(run);
-        on_lost_display(finish_after_lost_display, run.recorder.get());
-    }
-}
-
 // The flight of a script, or flights flown with the keys; the exit status.
 int play(const GameOptions& options, const Settings& settings, ScriptSource* script,
          const std::optional<FlightScript>& ghost) {
@@ -90,8 +59,9 @@ int play(const GameOptions& options, const Settings& settings, ScriptSource* scr
     int status = 0;
     try {
         // Before anything else, so an unwritable path is said at once.
-        // With --play, --record names where a flight taken over goes.
-        run = open_run(options, challenge);
+        // With --play, --record names where a flight taken over goes; the
+        // title menu opens its runs as it flies them.
+        if (!options.menu) run = open_run(options, challenge);
         on_lost_display(finish_after_lost_display, run.recorder.get());
         game->bindings = settings.bindings;
         game->settings = settings;
@@ -112,7 +82,9 @@ int play(const GameOptions& options, const Settings& settings, ScriptSource* scr
         if (ghost) game->ghost = ghost_flight(*ghost);
         if (open_audio(*audio, options.volume_given ? options.volume : settings.volume, options.mute || settings.mute))
             game->sound = &audio->link;
-        if (script) {
+        if (options.menu) {
+            run_title_menu(*game, limiter, options);
+        } else if (script) {
             // As in flightsim-replay: a scripted target replaces the drawn one.
             if (script->settings.target) game->flight.objectives = make_objectives(*script->settings.target);
             if (challenge) start_challenge(game->flight, *challenge);
@@ -208,5 +180,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "flightsim: %s\n", error.what());
         return 1;
     }
-    return play(options, load_player_settings(options), options.play ? &script : nullptr, ghost);
+    const bool watch = options.play && !options.menu;
+    return play(options, load_player_settings(options), watch ? &script : nullptr, ghost);
 }

@@ -27,17 +27,29 @@ struct Item {
     const char* words;
     PauseMenuEnd end;
 };
-// Settings opens its screen and comes back here.
-constexpr std::array<Item, 4> ITEMS{{
+// Settings opens its screen and comes back here; Main menu is there only
+// for a flight chosen in the title menu.
+constexpr std::array<Item, 5> ITEMS{{
     {"Resume", PauseMenuEnd::resume},
     {"Restart", PauseMenuEnd::restart},
     {"Settings", PauseMenuEnd::resume},
+    {"Main menu", PauseMenuEnd::main_menu},
     {"Quit", PauseMenuEnd::quit},
 }};
 constexpr std::size_t SETTINGS_ITEM = 2;
+constexpr std::size_t MAIN_MENU_ITEM = 3;
+
+// The items this game's menu offers.
+std::vector<Item> offered(const Game& game) {
+    std::vector<Item> items;
+    for (std::size_t n = 0; n < ITEMS.size(); ++n)
+        if (n != MAIN_MENU_ITEM || game.from_menu) items.push_back(ITEMS[n]);
+    return items;
+}
 
 // The menu's own keys and buttons, one event; the choice made, if any.
 struct MenuState {
+    std::vector<Item> items;
     std::size_t chosen = 0;
     int stick = 0;  // -1, 0, 1: where the left stick stands, to step once per push
     std::vector<SDL_Rect> boxes;
@@ -45,7 +57,7 @@ struct MenuState {
 };
 
 void step(MenuState& menu, int by) {
-    const auto count = static_cast<int>(ITEMS.size());
+    const auto count = static_cast<int>(menu.items.size());
     menu.chosen = static_cast<std::size_t>((static_cast<int>(menu.chosen) + by + count) % count);
     menu.redraw = true;
 }
@@ -70,7 +82,7 @@ std::optional<Chosen> menu_event(const SDL_Event& event, MenuState& menu) {
             break;
         case SDL_MOUSEMOTION: {
             const std::size_t at = menu_item_at(menu.boxes, event.motion.x, event.motion.y);
-            if (at < ITEMS.size() && at != menu.chosen) {
+            if (at < menu.items.size() && at != menu.chosen) {
                 menu.chosen = at;
                 menu.redraw = true;
             }
@@ -79,7 +91,7 @@ std::optional<Chosen> menu_event(const SDL_Event& event, MenuState& menu) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 const std::size_t at = menu_item_at(menu.boxes, event.button.x, event.button.y);
-                if (at < ITEMS.size()) return Chosen{at};
+                if (at < menu.items.size()) return Chosen{at};
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
@@ -104,9 +116,9 @@ std::optional<Chosen> menu_event(const SDL_Event& event, MenuState& menu) {
     return std::nullopt;
 }
 
-std::vector<std::string> item_words() {
+std::vector<std::string> item_words(const std::vector<Item>& items) {
     std::vector<std::string> words;
-    for (const Item& item : ITEMS) words.emplace_back(item.words);
+    for (const Item& item : items) words.emplace_back(item.words);
     return words;
 }
 
@@ -119,8 +131,9 @@ PauseMenuEnd hold_pause_menu(Game& game, Gamepads& pads, std::vector<WindowEvent
     if (!under) throw std::runtime_error(std::string("cannot keep the frame: ") + SDL_GetError());
     SDL_SetSurfaceBlendMode(under, SDL_BLENDMODE_NONE);
 
-    const std::vector<std::string> words = item_words();
     MenuState menu;
+    menu.items = offered(game);
+    const std::vector<std::string> words = item_words(menu.items);
     Uint64 shown_at = 0;
     std::optional<PauseMenuEnd> end;
     std::vector<WindowEvent> events;
@@ -141,7 +154,7 @@ PauseMenuEnd hold_pause_menu(Game& game, Gamepads& pads, std::vector<WindowEvent
             const std::optional<Chosen> chosen = menu_event(event, menu);
             if (!chosen) continue;
             if (chosen->item != SETTINGS_ITEM) {
-                end = ITEMS[chosen->item].end;
+                end = menu.items[chosen->item].end;
             } else {
                 // The settings' panel stands over the paused frame, not over this menu.
                 SDL_BlitSurface(under, nullptr, game.canvas.frame, nullptr);

@@ -7,9 +7,10 @@
 struct Game;
 struct Gamepads;
 
-// Esc in a flight: the game paused under a menu of Resume, Restart and
-// Quit. As for P, nothing advances while it shows and the first frame after
-// it does not count the time: the recording keeps none of it. Chosen with
+// Esc in a flight: the game paused under a menu of Resume, Restart,
+// Settings, Main menu (for a flight chosen in the title menu) and Quit. As
+// for P, nothing advances while it shows and the first frame after it does
+// not count the time: the recording keeps none of it. Chosen with
 // the arrows and Enter, the mouse (hover and click), or a gamepad's d-pad
 // or left stick and A; Esc (or B) resumes. A resize while it shows reaches
 // the first frame after it, as in a pause.
@@ -17,6 +18,7 @@ struct Gamepads;
 enum class PauseMenuEnd {
     resume,
     restart,  // a new flight, as R on an end screen
+    main_menu,  // back to the title menu the flight was chosen in
     quit,     // the game ends as when its window is closed
     closed,   // a close request
 };

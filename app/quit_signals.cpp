@@ -55,3 +55,14 @@ int init_sdl_taking_quit_signals(std::uint32_t flags) {
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return status;
 }
+
+void start_thread_without_quit_signals(void (*start)(void* data), void* data) {
+    sigset_t quit;
+    sigset_t before;
+    sigemptyset(&quit);
+    sigaddset(&quit, SIGINT);
+    sigaddset(&quit, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &quit, &before);
+    start(data);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}

@@ -213,7 +213,10 @@ Pass take_events(Player& p, Gamepads& pads) {
         handle_event(event, pads, events, asked, game.key_codes);
     }
     for (const WindowEvent& e : events)
-        if (e.kind == WindowEvent::Kind::close) return Pass::leave;
+        if (e.kind == WindowEvent::Kind::close) {
+            game.quit = true;  // the program ends, wherever the recording was watched from
+            return Pass::leave;
+        }
     if (asked.menu) return Pass::leave;
     if (asked.pause) {
         p.paused = !p.paused;
@@ -230,7 +233,10 @@ Pass take_events(Player& p, Gamepads& pads) {
         SDL_BlitSurface(p.clean.get(), nullptr, game.canvas.frame, nullptr);
         if (game.sound) pause_sound(*game.sound, true);
         std::vector<WindowEvent> after;
-        if (!hold_paused(game, pads, true, after)) return Pass::leave;
+        if (!hold_paused(game, pads, true, after)) {
+            game.quit = true;
+            return Pass::leave;
+        }
         p.sound_paused = true;
         p.ticked_at = SDL_GetTicks64();
         touched = true;

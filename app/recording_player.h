@@ -23,7 +23,7 @@
 struct Game;
 
 enum class PlayEnd {
-    left,        // Esc, a close, or a click on the end screen
+    left,        // Esc, a close (game.quit is set), or a click on the end screen
     taken_over,  // T: the game stands at the frame shown, its history the frames up to it
 };
 

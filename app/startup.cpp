@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -69,9 +70,19 @@ void start_display() {
     throw std::runtime_error("no display: the game needs a desktop to open its window on (" + why + ")");
 }
 
-void open_window(Game& game, const StartOptions& options) {
+// Milliseconds since `from` (a performance counter), and `from` moved on.
+double lap(Uint64& from) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double ms = static_cast<double>(now - from) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    from = now;
+    return ms;
+}
+
+void open_window(Game& game, const StartOptions& options, StartTimes& times) {
+    Uint64 clock = SDL_GetPerformanceCounter();
     if (init_sdl_taking_quit_signals(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) fail("cannot start the graphics layer");
     start_display();
+    times.display = lap(clock);
     if (options.size_from_desktop) {
         SDL_DisplayMode desktop;
         if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) fail("cannot read the desktop size");
@@ -88,6 +99,7 @@ void open_window(Game& game, const StartOptions& options) {
                                 window_pixels(game.flight.H), SDL_WINDOW_RESIZABLE);
     if (!d.window) fail("cannot open the window");
     start_presenting(d, options.present);
+    times.window = lap(clock);
 }
 
 // The scene is drawn in bands on this many threads; each helper blits its
@@ -105,6 +117,81 @@ void start_drawing_threads(Game& game, int asked) {
     game.bands.start(threads - 1);
 }
 
+// The scene's pictures as loaded and prepared, before the game holds them.
+struct ScenePicturesLoaded {
+    RowPicture landscape;
+    RowPicture city;
+    LoadedImages images;
+    CloudPictures cloud_images;
+    CloudShapes cloud_shapes;
+    StartTimes times;  // its rows, images and clouds
+};
+
+// Needs no window: the pictures are the game's own, in its own pixel format.
+ScenePicturesLoaded load_scene_pictures() {
+    ScenePicturesLoaded loaded;
+    Uint64 clock = SDL_GetPerformanceCounter();
+    // All landscape rows share one resized picture, all city rows another.
+    loaded.landscape = prepare_row_picture(load_resized_image(LANDSCAPE_FILE, LANDSCAPE_SCALE));
+    loaded.city = prepare_row_picture(load_resized_image(CITY_FILE, CITY_SCALE));
+    loaded.times.rows = lap(clock);
+
+    LoadedImages& images = loaded.images;
+    images.cloud_image = load_image(CLOUD_FILE, CLOUD_LIMIT);
+    images.airport_image_og = load_image(AIRPORT_FILE);
+    images.crash_image_og = load_image(CRASH_FILE);
+    images.plane_sprite_og = mirror_image(*load_image(GEAR_DOWN_FILE));
+    images.plane2_sprite_og = mirror_image(*load_image(GEAR_UP_FILE));
+    loaded.times.images = lap(clock);
+
+    // Every stretch of the cloud, made once and shared by all clouds; crisp,
+    // like the rest of the scenery, whatever the stretch.
+    const Sprite& cloud = *images.cloud_image;
+    for (int a = 1; a <= MAX_CLOUD_STRETCH; ++a)
+        for (int b = 1; b <= MAX_CLOUD_STRETCH; ++b) {
+            const auto k = static_cast<std::size_t>(stretch_index(a, b));
+            loaded.cloud_images[k] = stretch_crisply(cloud, a * cloud.w, b * cloud.h);
+            loaded.cloud_shapes[k] = cloud_shape(*loaded.cloud_images[k]);
+        }
+    loaded.times.clouds = lap(clock);
+    return loaded;
+}
+
+// The pictures' thread: an SDL thread, whose own storage SDL frees when it
+// ends. Waited for before the start-up goes on, also when it fails.
+struct PictureLoad {
+    PictureLoad() = default;
+    PictureLoad(const PictureLoad&) = delete;
+    PictureLoad& operator=(const PictureLoad&) = delete;
+    ~PictureLoad() { wait(); }
+    void wait() {
+        if (thread) SDL_WaitThread(thread, nullptr);
+        thread = nullptr;
+    }
+    ScenePicturesLoaded get() {
+        wait();
+        if (failure) std::rethrow_exception(failure);
+        return std::move(loaded);
+    }
+    SDL_Thread* thread = nullptr;
+    ScenePicturesLoaded loaded;
+    std::exception_ptr failure;
+};
+
+int load_pictures(void* data) {
+    auto& load = *static_cast<PictureLoad*>(data);
+    try {
+        load.loaded = load_scene_pictures();
+    } catch (...) {
+        load.failure = std::current_exception();
+    }
+    return 0;
+}
+
+void start_loading(void* data) {
+    static_cast<PictureLoad*>(data)->thread = SDL_CreateThread(load_pictures, "pictures", data);
+}
+
 }  // namespace
 
 Display::~Display() {
@@ -118,26 +205,36 @@ const SpriteHandle& cloud_picture(const Game& game, const Cloud& cloud) {
 }
 
 void start_up(Game& game, const StartOptions& options) {
+    StartTimes unasked;
+    StartTimes& times = options.times ? *options.times : unasked;
+    // The pictures are read and scaled on a thread of their own while the
+    // window opens: neither needs the other, and together they are most of
+    // the start-up.
+    PictureLoad pictures;
+    start_thread_without_quit_signals(start_loading, &pictures);
+    if (!pictures.thread) throw std::runtime_error(std::string("cannot start a thread: ") + SDL_GetError());
     game.headless = !options.window;
     game.drawing = options.window || options.draw;
     if (options.window) {
-        open_window(game, options);
+        open_window(game, options, times);
     } else {
         game.flight.W = options.W;
         game.flight.H = options.H;
     }
+    Uint64 clock = SDL_GetPerformanceCounter();
     if (game.drawing) open_fonts(game.hud.fonts);
-
-    // All landscape rows share one resized picture, all city rows another.
-    game.landscape_picture = prepare_row_picture(load_resized_image(LANDSCAPE_FILE, LANDSCAPE_SCALE));
-    game.city_picture = prepare_row_picture(load_resized_image(CITY_FILE, CITY_SCALE));
-
-    LoadedImages& images = game.images;
-    images.cloud_image = load_image(CLOUD_FILE, CLOUD_LIMIT);
-    images.airport_image_og = load_image(AIRPORT_FILE);
-    images.crash_image_og = load_image(CRASH_FILE);
-    images.plane_sprite_og = mirror_image(*load_image(GEAR_DOWN_FILE));
-    images.plane2_sprite_og = mirror_image(*load_image(GEAR_UP_FILE));
+    times.fonts = lap(clock);
+    ScenePicturesLoaded loaded = pictures.get();
+    times.waited = lap(clock);
+    times.rows = loaded.times.rows;
+    times.images = loaded.times.images;
+    times.clouds = loaded.times.clouds;
+    game.landscape_picture = std::move(loaded.landscape);
+    game.city_picture = std::move(loaded.city);
+    game.images = std::move(loaded.images);
+    game.cloud_images = std::move(loaded.cloud_images);
+    game.cloud_shapes = std::move(loaded.cloud_shapes);
+    const LoadedImages& images = game.images;
 
     // The flight measures its world by the pictures' sizes.
     PictureSizes sizes;
@@ -148,17 +245,8 @@ void start_up(Game& game, const StartOptions& options) {
     sizes.city_w = game.city_picture.picture->w;
     sizes.city_h = game.city_picture.picture->h;
     prepare_flight(game.flight, sizes, game.flight.W, game.flight.H, options.seed);
-
-    // Every stretch of the cloud, made once and shared by all clouds; crisp,
-    // like the rest of the scenery, whatever the stretch.
-    const Sprite& cloud = *images.cloud_image;
-    for (int a = 1; a <= MAX_CLOUD_STRETCH; ++a)
-        for (int b = 1; b <= MAX_CLOUD_STRETCH; ++b) {
-            const auto k = static_cast<std::size_t>(stretch_index(a, b));
-            game.cloud_images[k] = stretch_crisply(cloud, a * cloud.w, b * cloud.h);
-            game.cloud_shapes[k] = cloud_shape(*game.cloud_images[k]);
-        }
     if (game.drawing) start_drawing_threads(game, options.draw_threads);
+    times.threads = lap(clock);
 
     game.run = true;
 }

@@ -1,4 +1,5 @@
 #include "bench/window_run.h"
+#include "bench/start_steps.h"
 
 #include <SDL.h>
 
@@ -49,8 +50,13 @@ bool run_in_window(const BenchOptions& options) {
     start.H = options.height;
     start.seed = SEED;
     start.present = options.present;
+    StartTimes times;
+    start.times = &times;
     start_up(*game, start);
+    const double finishing = wall_ms();
     finish_start_up(*game);
+    const double finish_ms = wall_ms() - finishing;
+    double age_at_first_frame = 0;
     // A window shows what it is given at once; its events are only drained.
     SDL_SetWindowResizable(game->display.window, SDL_FALSE);
 
@@ -69,7 +75,10 @@ bool run_in_window(const BenchOptions& options) {
             throw std::runtime_error("the flight ended at frame " + std::to_string(game->flight.frame) +
                                      "; the flight plan no longer flies this aircraft");
         const double frame = wall_ms() - started;
-        if (game->flight.frame == 1) first_frame_ms = frame;
+        if (game->flight.frame == 1) {
+            first_frame_ms = frame;
+            age_at_first_frame = process_age_ms();
+        }
         const Phase phase = phase_of(plan, *game);
         if (static_cast<int>(phase) >= WINDOW_PHASES) break;
         WindowPhase& costs = phases[static_cast<std::size_t>(phase)];
@@ -108,6 +117,7 @@ bool run_in_window(const BenchOptions& options) {
     }
     std::printf("\nfirst frame: %.1f ms; load average at the start: %s, at the end: %s\n", first_frame_ms,
                 load_at_start.c_str(), load_average().c_str());
+    print_start_steps(times, finish_ms, first_frame_ms, age_at_first_frame);
     const bool median_met = worst_median <= MEDIAN_TARGET;
     const bool p99_met = worst_p99 <= P99_TARGET;
     std::printf("\ntargets:\n");

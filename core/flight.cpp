@@ -28,8 +28,10 @@ void start_flight(Flight& flight) {
     flight.last_frame = 0;
 }
 
-void restart_flight(Flight& flight) {
-    flight.random = Random(flight.random.engine());
+void restart_flight(Flight& flight) { restart_flight(flight, flight.random.engine()); }
+
+void restart_flight(Flight& flight, std::uint64_t seed) {
+    flight.random = Random(seed);
     flight.plane.reset();
     flight.landscape = make_landscape_rows(flight.sizes.landscape_w, flight.sizes.landscape_h, flight.W);
     flight.city = make_city_rows(flight.sizes.city_w, flight.sizes.city_h, flight.W);

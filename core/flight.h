@@ -89,3 +89,7 @@ void start_weather(Flight& flight, const std::optional<WeatherSettings>& chosen)
 // altitude. The random source is seeded anew from the old one, so a seeded
 // game's next flights come out the same each time.
 void restart_flight(Flight& flight);
+
+// The same with the random source seeded with `seed`, as a recording's
+// flight started (a kept landing watched again in the same window).
+void restart_flight(Flight& flight, std::uint64_t seed);

@@ -28,6 +28,7 @@ EndScreenText end_screen_text(const Game& game, const char* message, bool gameov
     // Offered only where the end screen tells extras already (the assist's
     // rows, a challenge's report): on the plain end screen no key acts.
     text.can_watch = game.watch_landing && (game.assist || !game.report_lines.empty());
+    text.back_to_menu = game.from_menu;
     return text;
 }
 
@@ -65,6 +66,8 @@ bool endScreen(Game& game, const char* message, bool gameover) {
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) return false;
             if (event.type == SDL_MOUSEBUTTONDOWN) game.run = false;
+            // From the title menu, Esc goes back to it as a mouse button does.
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && game.from_menu) game.run = false;
             // R (or the key bound to fly again) flies again: a new flight in the same window (the game loop starts it).
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == game.key_codes[index_of(Action::fly_again)] &&
                 game.can_retry) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "core/challenges.h"
 #include "core/flight_step.h"
@@ -130,6 +131,27 @@ void draw_scene_and_aircraft(Game& game, const ShadowCaster& shadow, const SDL_R
         },
         true);
 }
+
+}  // namespace
+
+void draw_backdrop(Game& game) {
+    // No shadow and no landing aids: the scene alone.
+    const ShadowCaster none{0, 0, 0, true};
+    const bool assist = std::exchange(game.assist, false);
+    choose_clouds(game.clouds_to_draw, view_in_the_air(game.flight), game.flight.W, game.flight.H, game.flight.clouds,
+                  game.cloud_images, game.cloud_shapes, game.images.cloud_image->w);
+    const int threads = game.bands.threads();
+    if (game.cloud_pieces.size() < static_cast<std::size_t>(threads))
+        game.cloud_pieces.resize(static_cast<std::size_t>(threads));
+    const int lines = game.canvas.frame->h;
+    const int count = threads * BANDS_PER_THREAD;
+    game.bands.run(count, [&](int b, int thread) {
+        draw_scene_band(game, none, thread, Band{lines * b / count, lines * (b + 1) / count});
+    });
+    game.assist = assist;
+}
+
+namespace {
 
 // Works out a challenge's landing report as its flight ends, with the place
 // the landing takes among the kept ones, into the game's report lines.

@@ -60,5 +60,10 @@ FrameResult run_frame(Game& game, int dt_ms, const HeldKeys& keys, const std::ve
 // The sound is heard and muted (M, --mute): the frame shows a marker.
 bool sound_muted(const Game& game);
 
+// The scene alone, as the flight's view shows it: sky, rows, airports and
+// clouds, without the aircraft, its shadow or the panels (the title menu's
+// backdrop).
+void draw_backdrop(Game& game);
+
 // Draws the frame the step left: scene, end screens, panels.
 FrameResult updateScreen(Game& game, const FlightStep& step);

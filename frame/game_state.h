@@ -120,6 +120,10 @@ struct Game {
     AircraftPictures ghost_pictures;  // copies of both gear pictures (a ghost is never a wreck)
     bool can_retry = false;           // R on the end screen flies again (a flight flown with the keys)
     bool retry = false;               // R was pressed: the game loop starts a new flight
+    // The flight was chosen in the title menu (--menu) and ends back there:
+    // the end screen says so and Esc leaves it, the pause menu has Main menu.
+    bool from_menu = false;
+    bool quit = false;  // Quit in the pause menu, or a close request: the program ends
     // The keyboard's keys for the actions: their names, and SDL's key codes
     // for them (made at start-up, the video layer started).
     KeyBindings bindings = default_bindings();

@@ -42,8 +42,10 @@ void finish_start_up(Game& game) {
     fit_screen(game);
 }
 
-void restart_game(Game& game) {
-    restart_flight(game.flight);
+void restart_game(Game& game) { restart_game(game, game.flight.random.engine()); }
+
+void restart_game(Game& game, std::uint64_t seed) {
+    restart_flight(game.flight, seed);
     fit_screen(game);
     game.retry = false;
     game.run = true;

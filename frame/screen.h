@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The pictures and the frame fitted to the window: at start-up, after a
 // resize, and for a new flight in the same window.
 
@@ -22,3 +24,6 @@ void finish_start_up(Game& game);
 // rules start again (restart_flight, core/flight.h), with the landing, its
 // report, the ghost's clock and the sound's cues.
 void restart_game(Game& game);
+
+// The same with the random source seeded with `seed`.
+void restart_game(Game& game, std::uint64_t seed);

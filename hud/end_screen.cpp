@@ -22,6 +22,8 @@ constexpr int CAUSE_PADDING = 10;  // px of backdrop round the rows
 constexpr int CAUSE_PITCH = 22;
 constexpr int MAX_CAUSE_WIDTH = 620;  // px: longer causes are wrapped
 constexpr const char* RETRY_HINT = "R: fly again; a mouse button ends the game";
+constexpr const char* MENU_HINT = "R: fly again; Esc or a mouse button: back to the menu";
+constexpr const char* MENU_ONLY_HINT = "Esc or a mouse button: back to the menu";
 
 // With the assist on: the cause and its margin in the words of
 // flightsim-replay --summary, and how to go on, rendered into the end
@@ -38,7 +40,10 @@ std::size_t render_cause(Hud& hud, EndTexts& texts, double W, const EndScreenTex
         wrap_text(hud.fonts.panel, line, width, rows);
         from = to + 1;
     }
-    if (text.can_retry) rows.emplace_back(RETRY_HINT);
+    if (text.back_to_menu)
+        rows.emplace_back(text.can_retry ? MENU_HINT : MENU_ONLY_HINT);
+    else if (text.can_retry)
+        rows.emplace_back(RETRY_HINT);
     // A report tells it already.
     if (text.can_watch && (!text.report || text.report->empty())) rows.emplace_back(WATCH_HINT);
     const std::size_t count = std::min(rows.size(), texts.cause.size());
@@ -73,14 +78,17 @@ void draw_end_screen(Canvas& canvas, Hud& hud, EndTexts& texts, double W, double
     // its last line), or with the assist the cause.
     std::vector<std::string> report;
     if (text.report) report = *text.report;
-    if (!report.empty() && text.show_cause && text.can_retry) report.emplace_back(RETRY_HINT);
+    if (!report.empty() && text.back_to_menu)
+        report.emplace_back(text.can_retry ? MENU_HINT : MENU_ONLY_HINT);
+    else if (!report.empty() && text.show_cause && text.can_retry)
+        report.emplace_back(RETRY_HINT);
     SDL_Rect under{0, 0, 0, 0};
     std::size_t cause_rows = 0;
     ReportPanel panel;
     if (!report.empty()) {
         panel = landing_report_panel(hud, report, W, H);
         under = panel.box;
-    } else if (text.show_cause) {
+    } else if (text.show_cause || text.back_to_menu) {
         cause_rows = render_cause(hud, texts, W, text, under);
         under.y = std::min(title_at.y + title_at.h + CAUSE_GAP, pixel_edge(H) - under.h);
     }

@@ -41,6 +41,7 @@ struct EndScreenText {
     std::string cause;  // one line per rule that fired
     bool can_retry = false;
     bool can_watch = false;  // W shows the flight's last seconds again (WATCH_HINT)
+    bool back_to_menu = false;  // a flight from the title menu: the way back is said, assist or not
 };
 
 // The end screen's texts over the frame as drawn so far, on a window of W x H.

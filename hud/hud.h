@@ -13,9 +13,11 @@
 // takes it with the frame to draw on and what it shows.
 // A menu's lines as last rendered (hud/menu_panel.cpp).
 struct MenuText {
+    MenuFonts fonts;
     TextLine title;
-    TextLine status;
+    std::array<TextLine, MAX_DETAIL_ROWS> status;
     std::array<TextLine, MAX_MENU_ITEMS> items;
+    std::array<TextLine, MAX_MENU_ITEMS * MAX_DETAIL_ROWS> details;
 };
 
 struct Hud {
@@ -23,5 +25,5 @@ struct Hud {
     PanelText panel_text;
     OverlayText overlay_text;
     std::vector<TextLine> report_text;  // the landing report's lines
-    MenuText menu_text;                 // the pause menu's
+    MenuText menu_text;                 // the menus'
 };

@@ -304,6 +304,21 @@ int add_score(const std::string& folder, const ScoreEntry& entry, std::string& w
     }
 }
 
+bool remove_score(const std::string& folder, const ScoreEntry& entry, std::string& warning) {
+    FolderLock lock(folder, LockKind::exclusive);
+    std::vector<ScoreEntry> entries;
+    if (!read_locked(folder, entries, warning)) return false;
+    const auto gone = std::find_if(entries.begin(), entries.end(), [&entry](const ScoreEntry& e) {
+        return e.challenge == entry.challenge && e.date == entry.date && e.recording == entry.recording;
+    });
+    if (gone == entries.end()) return false;
+    const std::string recording = gone->recording;
+    entries.erase(gone);
+    write_locked(folder, entries);
+    remove_recording(folder, recording);
+    return true;
+}
+
 std::string scores_text(const std::vector<ScoreEntry>& entries, const std::optional<std::string>& challenge,
                         const std::string& folder) {
     std::string out;

@@ -62,6 +62,13 @@ int placement(const std::vector<ScoreEntry>& entries, const std::string& challen
 // recording is then removed too.
 int add_score(const std::string& folder, const ScoreEntry& entry, std::string& warning);
 
+// Deletes a kept landing (the entry of that challenge, date and recording)
+// and its recording, under the folder's lock, the table written atomically;
+// the recording only as a regular file in a recordings/ folder that is not a
+// link. False when the table holds no such entry. Throws std::runtime_error
+// when the table cannot be written.
+bool remove_score(const std::string& folder, const ScoreEntry& entry, std::string& warning);
+
 // The table as `flightsim --scores [NAME]` prints it.
 std::string scores_text(const std::vector<ScoreEntry>& entries, const std::optional<std::string>& challenge,
                         const std::string& folder);

@@ -1,6 +1,7 @@
 #include "session/options.h"
 
 #include <string_view>
+#include <utility>
 
 #include "core/challenges.h"
 #include "aids/help_text.h"
@@ -8,13 +9,18 @@
 #include "script/number_format.h"
 
 const char* const GAME_USAGE =
-    "usage: flightsim [--record FILE] [--play FILE] [--seed N] [--assist] [--challenge NAME|list] "
+    "usage: flightsim [--menu] [--record FILE] [--play FILE] [--seed N] [--assist] [--challenge NAME|list] "
     "[--ghost FILE|best] [--no-save] [--scores [NAME]] [--present WAY] [--weather NAME] [--wind SPEED] [--gusts SIGMA] [--mute] [--volume N] [--no-config] [-h | --help] [--version]";
 
 namespace {
 
 constexpr const char* OPTIONS_HELP =
     "Options:\n"
+    "  --menu         open the title menu: the free flight, the challenges with your\n"
+    "                 best scores, the kept landings (watch, fly against, delete),\n"
+    "                 the settings and the help; a flight ends back in the menu.\n"
+    "                 With --play FILE the menu's flights are flown by FILE's keys\n"
+    "                 and frame times (a demonstration), and kept as your own\n"
     "  --record FILE  write the flight to FILE as a flight script (seed, target,\n"
     "                 window size, frame times, held keys, resizes), to watch it\n"
     "                 again with --play or replay it with flightsim-replay; what a\n"
@@ -145,6 +151,9 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
                     throw UsageError("unknown challenge " + in_quotes(*name, SHOWN_TOKEN_BYTES));
                 options.scores_of = std::string(*name);
             }
+        } else if (arg == "--menu") {
+            no_option_value(line);
+            options.menu = true;
         } else if (arg == "--no-config") {
             no_option_value(line);
             options.no_config = true;
@@ -166,6 +175,15 @@ GameOptions parse_game_options(int argc, const char* const* argv) {
         }
     }
     if (options.help || options.version) return options;
+    // The menu chooses the flight, its challenge and its ghost.
+    if (options.menu) {
+        for (const auto& [given, name] : {std::pair{options.record.has_value(), "--record"},
+                                          std::pair{options.challenge.has_value(), "--challenge"},
+                                          std::pair{options.ghost.has_value(), "--ghost"},
+                                          std::pair{options.scores, "--scores"}})
+            if (given) throw UsageError(std::string("--menu chooses the flight itself: ") + name + " cannot be used with it");
+        return options;
+    }
     // A script brings its own seed, and watching it is not a flight to record.
     if (options.play && options.seed) throw UsageError("--play takes the seed from the script, not from --seed");
     if (options.play && options.weather.settings)

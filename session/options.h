@@ -27,6 +27,7 @@ struct GameOptions {
     int volume = 100;                         // the sound's level, 0 to 100
     bool volume_given = false;                // --volume was given: it wins over the settings file
     bool no_config = false;                   // the settings file is neither read nor written
+    bool menu = false;                        // open the title menu instead of the flight
     WeatherChoice weather;                    // --weather, --wind, --gusts
 };
 

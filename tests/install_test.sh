@@ -26,7 +26,7 @@ icon="$prefix/share/icons/hicolor/256x256/apps/flightsim.png"
 [ -x "$prefix/bin/flightsim" ] && [ -x "$prefix/bin/flightsim-replay" ] && [ "$(ls "$assets"/*.png | wc -l)" = 7 ]
 check "the programs in bin/, the seven images in share/flightsim/assets" $?
 
-grep -qx 'Type=Application' "$desktop" && grep -qx 'Exec=flightsim' "$desktop" && grep -qx 'Icon=flightsim' "$desktop" &&
+grep -qx 'Type=Application' "$desktop" && grep -qx 'Exec=flightsim --menu' "$desktop" && grep -qx 'Icon=flightsim' "$desktop" &&
     grep -qx 'Name=2D Flight simulator' "$desktop" && grep -q '^Categories=.*Game;' "$desktop" &&
     [ "$(identify -format '%m %wx%h' "$icon" 2>/dev/null)" = "PNG 256x256" ]
 check "a desktop entry for the game and its 256x256 icon in the hicolor theme" $?

@@ -5,11 +5,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "frame/frame.h"
 #include "app/input.h"
 #include "app/startup.h"
+#include "app/title_menu.h"
+#include "session/title_menu.h"
 #include "render_fixture.h"
 
 namespace {
@@ -210,3 +213,72 @@ TEST_F(Gamepad, FliesATakeOffAsTheKeysDo) {
 }
 
 }  // namespace
+
+// The title menu with a gamepad: the d-pad and the left stick move the
+// choice (the stick once per push, however many events a push makes), A
+// chooses, B goes back.
+class MenuPad : public Gamepad {
+   protected:
+    // Every pending event through the menu; the last choice made.
+    MenuChoice drive(TitleMenu& menu) {
+        MenuChoice made;
+        SDL_Event event;
+        Requests ignored;
+        while (SDL_PollEvent(&event)) {
+            handle_event(event, pads, events, ignored);
+            const std::optional<MenuInput> input = menu_input(event, stick);
+            if (!input) continue;
+            switch (input->kind) {
+                case MenuInput::Kind::up: move_choice(menu, -1); break;
+                case MenuInput::Kind::down: move_choice(menu, 1); break;
+                case MenuInput::Kind::choose: made = choose(menu); break;
+                case MenuInput::Kind::back: go_back(menu); break;
+                default: ADD_FAILURE() << "a pointer's input from a gamepad"; break;
+            }
+        }
+        return made;
+    }
+    void tap(VirtualPad& pad, SDL_GameControllerButton b, TitleMenu& menu) {
+        pad.button(b, true);
+        drive(menu);
+        pad.button(b, false);
+        drive(menu);
+    }
+    int stick = 0;
+};
+
+TEST_F(MenuPad, DpadStickAAndB) {
+    VirtualPad pad;
+    TitleMenu menu;
+    drive(menu);
+    ASSERT_EQ(pads.open.size(), 1u);
+    tap(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, menu);
+    EXPECT_EQ(menu.chosen, 1u) << "Challenges";
+    tap(pad, SDL_CONTROLLER_BUTTON_A, menu);
+    ASSERT_EQ(menu.page, MenuPage::challenges);
+    // One push down, past the threshold in several steps: one row.
+    for (const Sint16 deflection : {Sint16{9000}, Sint16{20000}, Sint16{30000}, FULL}) {
+        pad.axis(SDL_CONTROLLER_AXIS_LEFTY, deflection);
+        drive(menu);
+    }
+    EXPECT_EQ(menu.chosen, 1u) << "short-final, one row for one push";
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    drive(menu);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, FULL);
+    drive(menu);
+    EXPECT_EQ(menu.chosen, 2u) << "a second push, a second row";
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -FULL);
+    drive(menu);
+    EXPECT_EQ(menu.chosen, 1u) << "pushed up, one row up";
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    tap(pad, SDL_CONTROLLER_BUTTON_A, menu);
+    EXPECT_EQ(menu.page, MenuPage::challenge);
+    EXPECT_EQ(menu.challenge, 1u);
+    tap(pad, SDL_CONTROLLER_BUTTON_B, menu);
+    tap(pad, SDL_CONTROLLER_BUTTON_B, menu);
+    EXPECT_EQ(menu.page, MenuPage::main);
+    EXPECT_EQ(menu.chosen, 1u);
+    tap(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, menu);
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_EQ(drive(menu).action, MenuAction::fly) << "A on Fly";
+}

@@ -77,6 +77,11 @@ TEST(GameOptions, RefusedWithOneLine) {
         {{"--record", "a", "--record", "b"}, "--record given twice"},
         {{"--play", "a", "--play", "b"}, "--play given twice"},
         {{"--seed", "1", "--play", "a"}, "--play takes the seed from the script, not from --seed"},
+        {{"--menu=yes"}, "--menu takes no value"},
+        {{"--menu", "--record", "a"}, "--menu chooses the flight itself: --record cannot be used with it"},
+        {{"--challenge", "glide", "--menu"}, "--menu chooses the flight itself: --challenge cannot be used with it"},
+        {{"--menu", "--ghost", "best"}, "--menu chooses the flight itself: --ghost cannot be used with it"},
+        {{"--menu", "--scores"}, "--menu chooses the flight itself: --scores cannot be used with it"},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.message);
@@ -87,6 +92,16 @@ TEST(GameOptions, RefusedWithOneLine) {
             EXPECT_STREQ(error.what(), c.message);
         }
     }
+}
+
+TEST(GameOptions, TheMenuTakesTheRunsOwnOptions) {
+    EXPECT_FALSE(parse({}).menu) << "no option: the flight at once";
+    const GameOptions o = parse({"--menu", "--play", "demo.flight", "--seed", "5", "--assist", "--no-save"});
+    EXPECT_TRUE(o.menu);
+    EXPECT_EQ(o.play, "demo.flight") << "the menu's flights flown by the script";
+    EXPECT_EQ(o.seed, 5u) << "with --menu, --play brings no seed of its own to refuse";
+    EXPECT_TRUE(o.assist);
+    EXPECT_TRUE(o.no_save);
 }
 
 TEST(GameOptions, SoundLevelAndMute) {

@@ -237,6 +237,41 @@ TEST_F(ScoresFolder, ARecordingPushedOffIsNotDeletedThroughALinkedFolder) {
     fs::remove_all(elsewhere);
 }
 
+TEST_F(ScoresFolder, ADeletedLandingLeavesTheTableWithItsRecording) {
+    std::string warning;
+    const ScoreEntry first = landing("glide", 80, 0);
+    const ScoreEntry second = landing("glide", 60, 1);
+    const ScoreEntry other = landing("approach", 70, 2);
+    for (const ScoreEntry& e : {first, second, other}) add_score(folder, e, warning);
+    ASSERT_TRUE(remove_score(folder, first, warning));
+    const std::vector<ScoreEntry> left = load_scores(folder, warning);
+    ASSERT_EQ(left.size(), 2u);
+    for (const ScoreEntry& e : left) EXPECT_NE(e.recording, first.recording);
+    EXPECT_FALSE(fs::exists(recording(first)));
+    EXPECT_TRUE(fs::exists(recording(second)));
+    EXPECT_TRUE(fs::exists(recording(other)));
+    // The best of glide is now the 60, placed 1st again by a 70.
+    EXPECT_EQ(placement(left, "glide", 70), 1);
+    EXPECT_FALSE(remove_score(folder, first, warning)) << "gone already";
+    EXPECT_TRUE(warning.empty()) << warning;
+}
+
+TEST_F(ScoresFolder, ADeletionNeverFollowsAPlantedLink) {
+    // The entry's recording has been replaced by a link to a file elsewhere:
+    // the entry goes, the file the link names stays.
+    std::string warning;
+    const ScoreEntry e = landing("glide", 80, 0);
+    add_score(folder, e, warning);
+    const std::string victim = folder + "-victim";
+    std::ofstream(victim) << "keep me\n";
+    fs::remove(recording(e));
+    fs::create_symlink(victim, recording(e));
+    EXPECT_TRUE(remove_score(folder, e, warning));
+    EXPECT_TRUE(load_scores(folder, warning).empty());
+    EXPECT_TRUE(fs::exists(victim));
+    fs::remove(victim);
+}
+
 TEST_F(ScoresFolder, AFolderThatCannotBeWrittenIsStillRead) {
     std::string warning;
     const ScoreEntry kept = landing("glide", 50, 0);

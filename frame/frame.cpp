@@ -87,9 +87,27 @@ void draw_scene_band(Game& game, const ShadowCaster& shadow, int thread, Band ba
 // are one band, the asking thread's, which draws the aircraft over it, so
 // the other threads go on with their bands meanwhile, and every band lays
 // the panel's background on its own lines.
+// Every picture the bands blit, readied on this thread for the frame (cheap
+// once done: SDL then finds its blits ready).
+void ready_scene_blits(Game& game) {
+    const auto ready = [&game](const RowPicture& row) {
+        ready_blits(game.canvas, row.picture->surface);
+        if (row.runs) ready_blits(game.canvas, row.runs->surface);
+    };
+    ready(game.landscape_picture);
+    ready(game.city_picture);
+    ready_blits(game.canvas, game.airport_image->surface);
+    for (const ScenePictures& copies : game.helper_pictures) {
+        ready(copies.landscape);
+        ready(copies.city);
+        ready_blits(game.canvas, copies.airport->surface);
+    }
+}
+
 void draw_scene_and_aircraft(Game& game, const ShadowCaster& shadow, const SDL_Rect* panel) {
     const Plane& plane = *game.flight.plane;
     Canvas& canvas = game.canvas;
+    if (game.bands.threads() > 1) ready_scene_blits(game);
     choose_clouds(game.clouds_to_draw, view_in_the_air(game.flight), game.flight.W, game.flight.H, game.flight.clouds, game.cloud_images, game.cloud_shapes,
                   game.images.cloud_image->w);
     const int threads = game.bands.threads();

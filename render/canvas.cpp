@@ -140,3 +140,10 @@ void blit_clipped(Canvas& canvas, SDL_Surface* picture, const SDL_Rect& from, in
     source.h = to.h;
     SDL_LowerBlit(picture, &source, canvas.frame, &to);
 }
+
+void ready_blits(Canvas& canvas, SDL_Surface* picture) {
+    // An empty blit maps the picture to the frame, and only that.
+    SDL_Rect none{0, 0, 0, 0};
+    SDL_Rect at{0, 0, 0, 0};
+    SDL_LowerBlit(picture, &none, canvas.frame, &at);
+}

@@ -75,3 +75,9 @@ void fill_translucent(Canvas& canvas, const SDL_Rect& rect, Color color, Band ba
 // clipped to the frame and the band. SDL keeps per-picture blit state, so
 // two threads must never blit the same picture at once.
 void blit_clipped(Canvas& canvas, SDL_Surface* picture, const SDL_Rect& from, int x, int y, Band band = {});
+
+// Readies the picture's blits onto the frame, as its first blit there would,
+// drawing nothing. SDL notes every picture blitted onto a frame in a list the
+// frame holds, unguarded: pictures that threads blit onto one frame at once
+// are readied on one thread first, so that no two threads write that list.
+void ready_blits(Canvas& canvas, SDL_Surface* picture);

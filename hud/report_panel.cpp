@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hud/aids_draw.h"
 #include "hud/hud.h"
 #include "hud/overlays.h"
 #include "hud/panel_layout.h"
@@ -37,7 +38,9 @@ ReportPanel landing_report_panel(Hud& hud, const std::vector<std::string>& lines
 
 void draw_landing_report(Canvas& canvas, Hud& hud, const ReportPanel& panel) {
     if (panel.rows == 0 || !canvas.ready()) return;
-    fill_translucent(canvas, panel.box, grey);
+    // The assist's dark backdrop: the report stays readable over clouds and
+    // over the instruments' panel in a small window.
+    fill_assist_backdrop(canvas, panel.box);
     for (std::size_t n = 0; n < panel.rows && n < hud.report_text.size(); ++n) {
         const TextLine& line = hud.report_text[n];
         draw_alpha_runs(canvas, line.image, line.runs, panel.box.x + PANEL_MARGIN,

@@ -147,9 +147,10 @@ class PngFrames(unittest.TestCase):
 
     def test_a_glide_resized_high_up_lands_with_the_runway_on_screen(self):
         # The glide challenge's landing, its window resized on the way down
-        # from 2500 m (in the frame it passes 2300 m): in its last frame the
-        # runway's grey band, wider than any window, lies across the bottom
-        # rows, as in a flight never resized. The resize never changes the rows.
+        # from 2500 m (in the frame it passes 2300 m): in the last frame before
+        # its end screen the runway's grey band, wider than any window, lies
+        # across the bottom rows, as in a flight never resized. The resize
+        # never changes the rows.
         with open(GLIDE) as f:
             lines = f.read().splitlines()
         plain = run(["SCRIPT"], "\n".join(lines) + "\n")
@@ -175,14 +176,16 @@ class PngFrames(unittest.TestCase):
                         frames += count
                     script.append(line)
                 out = os.path.join(self.dir, "glide-%dx%d" % size)
-                result = run(["--png", out, "--every", "100000", "SCRIPT"], "\n".join(script) + "\n")
+                # The last frame flown before the end screen (whose report
+                # covers the bottom rows of a small window), and the last.
+                result = run(["--png", out, "--every", str(len(rows) - 1), "SCRIPT"], "\n".join(script) + "\n")
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertEqual(result.stdout, plain.stdout)
                 self.assertTrue(result.stdout.splitlines()[-1].endswith(",success"))
-                last = self.pictures(out)[-1]
+                last = self.pictures(out)[-2]
                 w, h, px = load(os.path.join(out, last))
                 self.assertEqual((w, h), size)
-                # (Under the report's translucent grey the runway stays grey, within a step or two.)
+                # The runway's grey across the bottom rows.
                 runway = sum(1 for y in range(h - 8, h) for x in range(w)
                              if all(abs(p - g) <= 2 for p, g in zip(px[3 * (y * w + x):3 * (y * w + x) + 3], GREY)))
                 self.assertGreater(runway, 8 * w // 2, "no runway in the last frame's bottom rows")

@@ -281,6 +281,14 @@ TEST(LandingReport, EachHintFollowedScoresHigher) {
         {"tests/unit/flights/approach-flare-ballooned.flight", "flare less", "examples/challenge-approach.flight"},
         {"examples/challenge-approach.flight", "touch down earlier: 805 m past the start; flare later",
          "tests/unit/flights/approach-recipe.flight"},
+        {"tests/unit/flights/approach-no-flare.flight", "flare: nose up about 2\u00b0 at about 13 m",
+         "examples/challenge-approach.flight"},
+        {"tests/unit/flights/approach-flare-let-down.flight", "hold the nose up to the touchdown: it came down 1.0\u00b0",
+         "examples/challenge-approach.flight"},
+        {"tests/unit/flights/approach-flare-small.flight", "raise the nose further in the flare",
+         "examples/challenge-approach.flight"},
+        {"tests/unit/flights/approach-brake-late.flight", "brake sooner: 290 m of runway left",
+         "examples/challenge-approach.flight"},
     };
     for (const Pair& p : pairs) {
         SCOPED_TRACE(p.fault);

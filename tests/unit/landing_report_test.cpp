@@ -289,6 +289,10 @@ TEST(LandingReport, EachHintFollowedScoresHigher) {
          "examples/challenge-approach.flight"},
         {"tests/unit/flights/approach-brake-late.flight", "brake sooner: 290 m of runway left",
          "examples/challenge-approach.flight"},
+        {"tests/unit/flights/approach-dive-steep.flight", "touch down later: 296 m past the start",
+         "tests/unit/flights/approach-dive-shallow.flight"},
+        {"tests/unit/flights/approach-dive-nose-high.flight", "lower the nose in the flare: 0.42\u00b0 of margin",
+         "tests/unit/flights/approach-dive-nose-lowered.flight"},
     };
     for (const Pair& p : pairs) {
         SCOPED_TRACE(p.fault);

@@ -293,6 +293,9 @@ TEST(LandingReport, EachHintFollowedScoresHigher) {
          "tests/unit/flights/approach-dive-shallow.flight"},
         {"tests/unit/flights/approach-dive-nose-high.flight", "lower the nose in the flare: 0.42\u00b0 of margin",
          "tests/unit/flights/approach-dive-nose-lowered.flight"},
+        {"tests/unit/flights/approach-crossed-high.flight",
+         "touch down earlier: 845 m past the start; cross the start lower (30 m up)",
+         "tests/unit/flights/approach-crossed-lower.flight"},
     };
     for (const Pair& p : pairs) {
         SCOPED_TRACE(p.fault);

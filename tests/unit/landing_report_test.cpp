@@ -302,7 +302,10 @@ TEST(LandingReport, EachHintFollowedScoresHigher) {
         const LandingReport fault = report_of(p.fault);
         const LandingReport followed = report_of(p.followed);
         EXPECT_TRUE(has_hint(fault, p.hint)) << (fault.hints.empty() ? "" : fault.hints[0]);
-        EXPECT_FALSE(has_hint(followed, p.hint));
+        // Followed, the hint is gone in any form, whatever its figures.
+        const std::string hint = p.hint;
+        const std::size_t colon = hint.find(':');
+        EXPECT_FALSE(has_hint(followed, colon == std::string::npos ? hint : hint.substr(0, colon + 1)));
         EXPECT_GT(followed.score, fault.score);
     }
 }

@@ -67,10 +67,14 @@ std::optional<Hint> sink_hint(const LandingReport& r) {
         return Hint{format("flare less: it climbed %.1f m in the flare and dropped", r.flare_climb),
                     -1, -1};
     const double wanted = FLARE_LEAD * r.flare_sink;
-    if (*r.flare_height < wanted)
-        return Hint{format("flare earlier: at about %.0f m, not %.0f m (sinking %.1f m/s)", wanted, *r.flare_height,
-                           r.flare_sink),
+    if (*r.flare_height < wanted) {
+        // Whole metres, unless the two would read the same.
+        const double at = *r.flare_height;
+        return Hint{std::lround(wanted) == std::lround(at)
+                        ? format("flare earlier: at about %.1f m, not %.1f m (sinking %.1f m/s)", wanted, at, r.flare_sink)
+                        : format("flare earlier: at about %.0f m, not %.0f m (sinking %.1f m/s)", wanted, at, r.flare_sink),
                     +1, 0};
+    }
     if (r.flare_lost_pitch > FLARE_HELD)
         return Hint{format("hold the nose up to the touchdown: it came down %.1f\u00b0", r.flare_lost_pitch),
                     +1, +1};

@@ -52,6 +52,9 @@ TEST(SoundLink, TheAudioThreadFillsWhileTheGameSendsAndMutes) {
     std::thread audio([&] {
         std::vector<float> buffer(2 * 256);
         while (!done.load()) fill(link, synth, buffer.data(), 256);
+        // Once more after the last frame, however little this thread ran
+        // meanwhile: the frames still queued arrive.
+        fill(link, synth, buffer.data(), 256);
     });
     for (int n = 0; n < 3000; ++n) {
         SoundFrame f;

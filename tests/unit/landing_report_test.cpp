@@ -231,6 +231,12 @@ TEST(LandingReport, FlareJudgedByWhereItBegan) {
                                        4, 5);
     ASSERT_FALSE(late.hints.empty());
     EXPECT_EQ(late.hints[0], "flare earlier: at about 12 m, not 6 m (sinking 6.0 m/s)");
+    // Heights that would read the same in whole metres are told to a tenth.
+    const LandingReport close = descend({{60, 6.6, 3, 39000}, {20, 6.6, 3, 39700}, {12.6, 6.6, 3, 39900},
+                                         {12, 5.5, 4, 39910}, {5, 4.5, 5, 40020}},
+                                        4, 5);
+    ASSERT_FALSE(close.hints.empty());
+    EXPECT_EQ(close.hints[0], "flare earlier: at about 13.2 m, not 12.6 m (sinking 6.6 m/s)");
     // Begun at 20 m but the nose let down 1.5 degrees before the wheels touched.
     const LandingReport pushed = descend({{60, 6, 3, 39000}, {20, 6, 3, 40000}, {19, 5, 5, 40010}, {5, 2, 5, 40300},
                                           {2, 3, 3.5, 40400}},

@@ -23,6 +23,17 @@ void set_handler(int signal, void (*handler)(int)) {
     sigaction(signal, &action, nullptr);
 }
 
+// Holds SIGINT and SIGTERM back on this thread; gives the mask before.
+sigset_t block_quit_signals() {
+    sigset_t quit;
+    sigset_t before;
+    sigemptyset(&quit);
+    sigaddset(&quit, SIGINT);
+    sigaddset(&quit, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &quit, &before);
+    return before;
+}
+
 }  // namespace
 
 void catch_quit_signals() {
@@ -37,12 +48,7 @@ void catch_quit_signals() {
 int init_sdl_taking_quit_signals(std::uint32_t flags) {
     // Held back while the handlers change hands, so none slips through with
     // the default action in between.
-    sigset_t quit;
-    sigset_t before;
-    sigemptyset(&quit);
-    sigaddset(&quit, SIGINT);
-    sigaddset(&quit, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &quit, &before);
+    const sigset_t before = block_quit_signals();
     // SDL installs its handlers only over the default action.
     for (int i = 0; i < 2; ++i)
         if (ours[i]) set_handler(QUIT_SIGNALS[i], SIG_DFL);
@@ -57,12 +63,7 @@ int init_sdl_taking_quit_signals(std::uint32_t flags) {
 }
 
 void start_thread_without_quit_signals(void (*start)(void* data), void* data) {
-    sigset_t quit;
-    sigset_t before;
-    sigemptyset(&quit);
-    sigaddset(&quit, SIGINT);
-    sigaddset(&quit, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &quit, &before);
+    const sigset_t before = block_quit_signals();
     start(data);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }

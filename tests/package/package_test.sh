@@ -36,11 +36,28 @@ check "flightsim_${version}_${arch}.deb, version and architecture in its control
 
 # Depends: the libraries found by dpkg-shlibdeps, the font, and what the plot tool runs on.
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in 'libsdl2-2.0-0 (>= ' 'libsdl2-ttf-2.0-0 (>= ' 'libsdl2-image-2.0-0 (>= ' 'libpng16-16 (>= ' \
+for needed in 'libsdl2-2.0-0 (>= ' 'libsdl2-ttf-2.0-0 (>= ' 'libpng16-16 (>= ' \
     'libfontconfig1 (>= ' 'fonts-dejavu-core' 'gnuplot' 'python3'; do
     grep -qF "$needed" <<<"$depends"
     check "Depends names ${needed%% (*}" $? "$depends"
 done
+# Every library a packaged program links comes from a package it depends on
+# (the pictures are read and written with libpng itself, so SDL_image's
+# library is among them only while a program links it).
+unpacked="$WORK/unpacked"
+mkdir -p "$unpacked" && dpkg-deb -x "$deb" "$unpacked"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+depended=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')
+missing=""
+for program in "$unpacked"/usr/games/*; do
+    # The plot tool is a script: no libraries of its own.
+    for library in $(objdump -p "$program" 2>/dev/null | awk '$1 == "NEEDED" { print $2 }'); do
+        owner=$(dpkg -S "/lib/$multiarch/$library" "/usr/lib/$multiarch/$library" 2>/dev/null | head -1 | cut -d: -f1)
+        grep -qxF "${owner:-none}" <<<"$depended" || missing="$missing $(basename "$program"):$library(${owner:-no package})"
+    done
+done
+[ -z "$missing" ]
+check "Depends holds the package of every library the programs link" $? "$missing"
 # ffmpeg only for flightsim-replay --video: recommended, not needed.
 [ "$(dpkg-deb -f "$deb" Recommends)" = ffmpeg ] && ! grep -q ffmpeg <<<"$depends"
 check "Recommends: ffmpeg, not among Depends" $? "$(dpkg-deb -f "$deb" Recommends)"
